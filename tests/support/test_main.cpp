@@ -1,0 +1,13 @@
+#include "app/fonts.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Every test program has an application object, so that widgets can be built.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  vestrix::app::LoadApplicationFonts();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
