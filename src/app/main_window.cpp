@@ -14,6 +14,8 @@
 #include "measure/ui/display_page.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
+#include "report/report_words.h"
+#include "report/test_report.h"
 #include "settings/config_location.h"
 #include "settings/ini_file.h"
 #include "ui/app_icon.h"
@@ -137,6 +139,10 @@ void TFMain::wirePages() {
   connect(TabSheet5, &ProgramSettingsPage::languagePicked, this,
           [this](int index) { RunGuarded([&] { LangCombo1Change(index); }); });
   connect(TabSheet5->showChartsBox(), &QCheckBox::toggled, this, [this](bool shown) { showCharts(shown); });
+  // The report in the window's language and separator at the time it is written.
+  TabSheet2->renderReport = [this](const capture::ReportData& data) {
+    return report::ReportPdf(data, report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_));
+  };
   connect(TabSheet2, &chart::ChartsPage::playStopClicked, this, [this] { BitBtn1Click(); });
   connect(TabSheet2, &chart::ChartsPage::liveRequested, this, [this] {
     if (PlayStop != 0) BitBtn1Click();
@@ -248,6 +254,16 @@ void TFMain::valueReplied(const protocol::ParameterValue& value) {
 }
 
 bool TFMain::measuring() { return DataTimer->isActive(); }
+capture::ReportHeader TFMain::reportHeader() {
+  capture::ReportHeader header;
+  header.program = QStringLiteral("VESTRIX PC") + kVersionSuffix;
+  // The instrument as it names itself, while it is connected.
+  if (hid::HidDevice* instrument = link_->instrument(); instrument != nullptr && link_->connected()) {
+    header.instrument = QString::fromStdU16String(instrument->ProductName());
+    header.firmware = capture::FirmwareText(instrument->VersionNumber());
+  }
+  return header;
+}
 QString TFMain::recordFilePath() { return TabSheet5->recordingGroup()->fileEdit()->text(); }
 std::int64_t TFMain::recordPeriodMs() {
   return std::int64_t{DataTimer->interval()} *

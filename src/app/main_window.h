@@ -201,6 +201,7 @@ class TFMain : public QWidget,
   // The Charts page's needs (message and say as above).
   std::int64_t recordPeriodMs() override;
   QString recordFilePath() override;
+  capture::ReportHeader reportHeader() override;
 
   loop::QtGuiThread gui_{ReportUncaught};
   QChar decimalSeparator_;

@@ -92,6 +92,10 @@ class ForceTestCapture {
   bool interrupt();
 
   bool inTest() const { return open_.has_value(); }
+  // Of the test under way: the time its kept samples begin at.
+  std::optional<std::int64_t> openKeptFrom() const {
+    return open_ ? std::optional<std::int64_t>(open_->test.keptFromMs) : std::nullopt;
+  }
   const std::vector<CapturedTest>& tests() const { return tests_; }
   const Batch& batch() const { return batch_; }
   // A new batch: the tests so far are forgotten, capture goes on.

@@ -59,12 +59,21 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   top->addWidget(directionLabel);
   top->addWidget(directionList_);
   top->addStretch();
+  viewList_ = new QComboBox(this);
+  viewList_->setObjectName(QStringLiteral("CaptureView"));
+  viewList_->addItems({QStringLiteral("Time plot"), QStringLiteral("Tests overlaid"), QStringLiteral("Statistics")});
+  viewList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(viewList_, &QComboBox::activated, this, &CapturePanel::viewChosen);
+  top->addWidget(viewList_);
   clearButton_ = new QPushButton(QStringLiteral("Clear"), this);
   clearButton_->setObjectName(QStringLiteral("CaptureClear"));
   exportButton_ = new QPushButton(QStringLiteral("Export"), this);
   exportButton_->setObjectName(QStringLiteral("CaptureExport"));
-  top->addWidget(clearButton_);
-  top->addWidget(exportButton_);
+  samplesButton_ = new QPushButton(QStringLiteral("Test samples…"), this);
+  samplesButton_->setObjectName(QStringLiteral("CaptureSamples"));
+  reportButton_ = new QPushButton(QStringLiteral("Report…"), this);
+  reportButton_->setObjectName(QStringLiteral("CaptureReport"));
+  for (QPushButton* button : {clearButton_, exportButton_, samplesButton_, reportButton_}) top->addWidget(button);
   layout->addLayout(top);
 
   auto* grid = new QGridLayout;

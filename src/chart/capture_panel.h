@@ -38,6 +38,12 @@ class CapturePanel : public QWidget {
   ui::NumberEdit* box(Field field) const { return boxes_[field]; }
   QPushButton* clearButton() const { return clearButton_; }
   QPushButton* exportButton() const { return exportButton_; }
+  // The chosen test's samples to a file, and the test report.
+  QPushButton* samplesButton() const { return samplesButton_; }
+  QPushButton* reportButton() const { return reportButton_; }
+  // What the page shows above: the time plot, the tests overlaid or the
+  // batch's statistics (ChartView).
+  QComboBox* viewList() const { return viewList_; }
   QTableView* table() const { return table_; }
   QLabel* batchLabel() const { return batchLabel_; }
   CaptureResultsModel* results() const { return results_; }
@@ -63,6 +69,8 @@ class CapturePanel : public QWidget {
   void rulesEdited();
   // A click on a test's row.
   void testChosen(int row);
+  // Another view was chosen in the list.
+  void viewChosen(int view);
 
  private:
   QCheckBox* armBox_;
@@ -72,6 +80,9 @@ class CapturePanel : public QWidget {
   QString unitSuffix_;  // as it stands after the captions
   QPushButton* clearButton_;
   QPushButton* exportButton_;
+  QPushButton* samplesButton_;
+  QPushButton* reportButton_;
+  QComboBox* viewList_;
   QTableView* table_;
   QLabel* batchLabel_;
   CaptureResultsModel* results_;

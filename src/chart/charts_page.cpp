@@ -2,6 +2,7 @@
 
 #include "capture/process_capability.h"
 #include "capture/results_file.h"
+#include "capture/trace_file.h"
 #include "chart/review_loader.h"
 #include "files/whole_file.h"
 #include "i18n/counted_text.h"
@@ -67,6 +68,14 @@ ChartsPage::ChartsPage(const std::uint8_t& playStop, ChartsHost& host, QWidget* 
     return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_EXPORT")), dialogFolder(),
                                QStringLiteral("CSV (*.csv)"));
   };
+  chooseReportFile = [this] {
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_REPORT")), dialogFolder(),
+                               QStringLiteral("PDF (*.pdf)"));
+  };
+  chooseSamplesFile = [this] {
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_SAMPLES")), dialogFolder(),
+                               QStringLiteral("CSV (*.csv)"));
+  };
   confirmReplace = [this](const QString& path) {
     return ui::AskReplace(this, QString(), host_.message(QStringLiteral("TXT_REPLACE_FILE")).arg(path));
   };
@@ -120,9 +129,18 @@ void ChartsPage::build() {
   connect(fitAllKey, &QShortcut::activated, this, [this] { fitAll(); });
 
   plot_ = ui::Place<PlotView>(this, "Chart1", 0, 60, 615, 250);
+  // The batch's views take the plot's place when chosen.
+  overlay_ = ui::Place<OverlayView>(this, "ChartOverlay", 0, 60, 615, 250);
+  overlay_->hide();
+  statistics_ = ui::Place<StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
+  statistics_->hide();
+  connect(overlay_, &OverlayView::testChosen, this, [this](int number) { chooseTest(rowOfTest(number)); });
   capturePanel_ = ui::Place<CapturePanel>(this, "CapturePanel", 0, 312, 615, 252);
   connect(capturePanel_, &CapturePanel::rulesEdited, this, [this] { applyCaptureRules(); });
-  connect(capturePanel_, &CapturePanel::testChosen, this, [this](int row) { showTest(row); });
+  connect(capturePanel_, &CapturePanel::testChosen, this, [this](int row) { chooseTest(row); });
+  connect(capturePanel_, &CapturePanel::viewChosen, this, [this](int v) { showView(static_cast<ChartView>(v)); });
+  connect(capturePanel_->samplesButton(), &QPushButton::clicked, this, [this] { exportTestSamples(); });
+  connect(capturePanel_->reportButton(), &QPushButton::clicked, this, [this] { writeReport(); });
   connect(capturePanel_->clearButton(), &QPushButton::clicked, this, [this] {
     (reviewing() ? reviewCapture_ : liveCapture_).clear();
     showCaptureResults();
@@ -180,6 +198,9 @@ void ChartsPage::languageChanged() {
   for (int f = 0; f < CapturePanel::kFields; ++f) {
     capturePanel_->box(static_cast<CapturePanel::Field>(f))->setToolTip(hints.value(f));
   }
+  const QStringList views = host_.message(QStringLiteral("TXT_CAPTURE_VIEWS")).split(QLatin1Char(';'));
+  for (int v = 0; v < capturePanel_->viewList()->count(); ++v)
+    capturePanel_->viewList()->setItemText(v, views.value(v));
 }
 
 void ChartsPage::setUnit(measure::ForceUnit unit) {
@@ -338,6 +359,154 @@ void ChartsPage::showCaptureResults() {
   }
   capturePanel_->batchLabel()->setText(line);
   showGuides();
+  showFigures();
+}
+
+void ChartsPage::showView(ChartView view) {
+  view_ = view;
+  capturePanel_->viewList()->setCurrentIndex(static_cast<int>(view));
+  plot_->setVisible(view == ChartView::Time);
+  overlay_->setVisible(view == ChartView::Overlay);
+  statistics_->setVisible(view == ChartView::Statistics);
+  showFigures();
+}
+
+void ChartsPage::showFigures() {
+  const capture::CaptureSettings& rules = capture().settings();
+  const QStringList titles = host_.message(QStringLiteral("TXT_FIGURE_TITLES")).split(QLatin1Char(';'));
+  const QString symbol = measure::UnitSymbol(unit());
+  const QString peak = symbol.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + symbol + ']';
+  if (view_ == ChartView::Overlay) {
+    BatchOverlay& overlay = overlay_->overlay();
+    // The traces are cut anew only when the tests changed.
+    std::vector<capture::TestTrace> now = traces();
+    if (now != overlay.traces()) overlay.setTraces(std::move(now));
+    overlay.setLimits(rules.lowerLimit, rules.upperLimit);
+    overlay.setTexts(titles.value(0), plot_->valueTitle(), separator_);
+    const int row = chosenRow();
+    overlay.setChosen(row >= 0 ? capture().tests()[static_cast<std::size_t>(row)].number : 0);
+    overlay_->update();
+  }
+  if (view_ == ChartView::Statistics) {
+    statistics_->setTexts({peak, titles.value(1), titles.value(2)}, separator_);
+    statistics_->setBatch(&capture().tests(), rules.lowerLimit, rules.upperLimit);
+  }
+}
+
+int ChartsPage::rowOfTest(int number) const {
+  const std::vector<capture::CapturedTest>& tests = capture().tests();
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    if (tests[i].number == number) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ChartsPage::chosenRow() const {
+  const QModelIndexList rows = capturePanel_->table()->selectionModel()->selectedRows();
+  const int row = rows.isEmpty() ? -1 : rows.front().row();
+  return row < static_cast<int>(capture().tests().size()) ? row : -1;
+}
+
+void ChartsPage::chooseTest(int row) {
+  if (row < 0 || row >= static_cast<int>(capture().tests().size())) return;
+  if (view_ == ChartView::Time) {
+    showTest(row);
+    return;
+  }
+  capturePanel_->table()->selectRow(row);
+  overlay_->setChosen(capture().tests()[static_cast<std::size_t>(row)].number);
+}
+
+std::vector<capture::TestTrace> ChartsPage::traces() const {
+  std::vector<capture::TestTrace> traces;
+  const SampleHistory* h = reviewing() ? review_.get() : live_.get();
+  if (h == nullptr) return traces;
+  traces.reserve(capture().tests().size());
+  for (const capture::CapturedTest& t : capture().tests()) {
+    traces.push_back(capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
+      return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
+    }));
+  }
+  return traces;
+}
+
+capture::ReportData ChartsPage::reportData() const {
+  capture::ReportData data;
+  data.header = host_.reportHeader();
+  data.header.source = reviewPath_;
+  data.createdMs = wallClockMs();
+  data.unit = measure::UnitSymbol(unit());
+  data.rules = capture().settings();
+  const TimeBase& base = reviewing() ? reviewBase_ : liveBase_;
+  data.clock = {base.wallOffsetMs, base.elapsed};
+  data.tests = capture().tests();
+  data.traces = traces();
+  data.lowerLimit = capture().batch().lowerLimit;
+  data.upperLimit = capture().batch().upperLimit;
+  return data;
+}
+
+void ChartsPage::writeReport() {
+  const QString path = ui::ConfirmedSavePath(chooseReportFile(), QStringLiteral(".pdf"), confirmReplace);
+  if (!path.isEmpty()) writeReport(path);
+}
+
+bool ChartsPage::writeReport(const QString& path) {
+  if (!renderReport) return false;
+  const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, renderReport(reportData()));
+  const QStringList paths{path};
+  if (!failure) {
+    host_.say(host_.message(QStringLiteral("IDS_REPORT_WRITTEN")).arg(path), paths);
+    return true;
+  }
+  host_.say(failure->notRegularFile
+                ? host_.message(QStringLiteral("IDS_CHART_NOT_FILE")).arg(path)
+                : host_.message(QStringLiteral("IDS_REPORT_NOT_WRITTEN")).arg(path, failure->reason),
+            paths);
+  return false;
+}
+
+void ChartsPage::exportTestSamples() {
+  if (chosenRow() < 0) {
+    host_.say(host_.message(QStringLiteral("IDS_CAPTURE_CHOOSE_TEST")), {});
+    return;
+  }
+  const QString path = ui::ConfirmedSavePath(chooseSamplesFile(), QStringLiteral(".csv"), confirmReplace);
+  if (!path.isEmpty()) exportTestSamples(path);
+}
+
+bool ChartsPage::exportTestSamples(const QString& path) {
+  const int row = chosenRow();
+  if (row < 0) {
+    host_.say(host_.message(QStringLiteral("IDS_CAPTURE_CHOOSE_TEST")), {});
+    return false;
+  }
+  const capture::CapturedTest& test = capture().tests()[static_cast<std::size_t>(row)];
+  const SampleHistory* h = reviewing() ? review_.get() : live_.get();
+  const capture::TestTrace trace =
+      h == nullptr ? capture::TestTrace{test.number, {}, {}}
+                   : capture::TraceOf(test, h->lowerBound(test.keptFromMs), h->size(), [h](std::size_t i) {
+                       return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
+                     });
+  // The oldest samples of a long live run are gone: nothing to write.
+  if (trace.values.empty() || (h != nullptr && !h->empty() && h->time(0) > test.keptFromMs)) {
+    host_.say(host_.message(QStringLiteral("IDS_CAPTURE_NO_SAMPLES")).arg(test.number), {});
+    return false;
+  }
+  const TimeBase& base = reviewing() ? reviewBase_ : liveBase_;
+  const QByteArray text = capture::TraceText(test, trace, capture().settings(), {base.wallOffsetMs, base.elapsed},
+                                             separator_, measure::UnitSymbol(unit()));
+  const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, text);
+  const QStringList paths{path};
+  if (!failure) {
+    host_.say(host_.message(QStringLiteral("IDS_CAPTURE_SAMPLES_SAVED")).arg(test.number).arg(path), paths);
+    return true;
+  }
+  host_.say(failure->notRegularFile
+                ? host_.message(QStringLiteral("IDS_CHART_NOT_FILE")).arg(path)
+                : host_.message(QStringLiteral("IDS_CAPTURE_NOT_EXPORTED")).arg(path, failure->reason),
+            paths);
+  return false;
 }
 
 void ChartsPage::showGuides() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "capture/force_test_capture.h"
+#include "capture/report_data.h"
 #include "chart/capture_panel.h"
 #include "chart/chart_series.h"
+#include "chart/overlay_view.h"
 #include "chart/plot_picture.h"
 #include "chart/plot_view.h"
 #include "chart/sample_history.h"
+#include "chart/statistics_view.h"
 #include "measure/force_unit.h"
 #include "protocol/measurement_sample.h"
 #include "ui/window_page.h"
@@ -44,7 +47,13 @@ class ChartsHost {
   // The record file of the window: its folder is where the file dialogs
   // open when no file of their own came before.
   virtual QString recordFilePath() = 0;
+  // Who writes a test report and of which instrument (its file or "live"
+  // is the page's own).
+  virtual capture::ReportHeader reportHeader() { return {}; }
 };
+
+// What the Charts page shows above its capture panel.
+enum class ChartView { Time, Overlay, Statistics };
 
 // The Charts page: the live plot of the measurements, its Play/Stop button
 // (the window's flag: 0 follows the newest samples, anything else stands
@@ -100,7 +109,12 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   std::function<QString()> chooseReviewFile;
   std::function<QString()> chooseImageFile;
   std::function<QString()> chooseResultsFile;
+  std::function<QString()> chooseReportFile;
+  std::function<QString()> chooseSamplesFile;
   std::function<bool(const QString& path)> confirmReplace;
+  // Draws a test report into a PDF, in the window's language (the program
+  // puts it in: the report is a layer above the page).
+  std::function<QByteArray(const capture::ReportData& data)> renderReport;
   // The PC's clock, in milliseconds since the epoch (tests put in their own).
   std::function<std::int64_t()> wallClockMs;
   // Reads a record file for review, with a progress dialog that can cancel.
@@ -135,6 +149,26 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   // Writes the results of what is shown (tests and batch) to a file.
   void exportResults();
   bool exportResults(const QString& path);
+  // The chosen test's samples (those before and after it too) to a file.
+  void exportTestSamples();
+  bool exportTestSamples(const QString& path);
+  // The test report of what is shown, as a PDF.
+  void writeReport();
+  bool writeReport(const QString& path);
+  capture::ReportData reportData() const;
+  // Each test's kept samples, as far as the history still holds them.
+  std::vector<capture::TestTrace> traces() const;
+
+  // The view above the capture panel.
+  void showView(ChartView view);
+  ChartView view() const { return view_; }
+  OverlayView* overlay() const { return overlay_; }
+  StatisticsView* statistics() const { return statistics_; }
+  // Chooses a test: its row in the table, its curve on the overlay; on the
+  // time plot also shown there.
+  void chooseTest(int row);
+  // The test chosen in the table (-1: none).
+  int chosenRow() const;
   const SampleHistory* liveHistory() const { return live_.get(); }
   const SampleHistory* reviewHistory() const { return review_.get(); }
   QPushButton* playStopButton() const { return playStopButton_; }
@@ -166,6 +200,11 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   void showCaptureResults();
   // The limits, the levels (while armed) and the tests' peaks on the plot.
   void showGuides();
+  // The overlay and the statistics, when shown, from the tests of now.
+  void showFigures();
+  // Where a test of a number is in the table (-1: nowhere).
+  int rowOfTest(int number) const;
+  ChartView view_ = ChartView::Time;
   // The unit of what is shown on the axis, the readout and the capture.
   void showUnit();
   measure::ForceUnit liveUnit_ = measure::ForceUnit::Unknown;
@@ -188,6 +227,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   QString lastReviewed_;  // the file last chosen for review, opened or not
 
   PlotView* plot_;
+  OverlayView* overlay_;
+  StatisticsView* statistics_;
   QPushButton* playStopButton_;
   QComboBox* spanList_;
   std::array<QCheckBox*, kSeriesKinds> seriesBoxes_{};

@@ -134,7 +134,8 @@ const std::vector<CommandSpec> kCommands = {
       {"--before", "SECONDS", "samples kept before a test"},
       {"--after", "SECONDS", "samples kept after a test"},
       {"--lower", "PEAK", "the lowest peak that passes (empty: none)"},
-      {"--upper", "PEAK", "the highest peak that passes (empty: none)"}},
+      {"--upper", "PEAK", "the highest peak that passes (empty: none)"},
+      {"--report", "FILE.pdf", "also write the test report (PDF, in the window's language)"}},
      "The rules not given are the Charts page's, from the window's settings file."},
 };
 

@@ -36,6 +36,9 @@ struct ConsoleEnvironment {
   QString settingsFile;
   // Of the record and text lines, as the window has it: the user's.
   QChar decimalSeparator = QLatin1Char('.');
+  // The program that writes a test report (vestrix-report, beside this
+  // one); empty when there is none.
+  QString reportProgram;
 };
 
 // The environment of the running program: standard streams, the system's

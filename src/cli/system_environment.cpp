@@ -2,8 +2,10 @@
 #include "clock/local_clock.h"
 #include "simulated_instrument/demo_bus.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -20,6 +22,9 @@ ConsoleEnvironment SystemEnvironment(std::function<std::unique_ptr<hid::Platform
   // The record file's separator is the user's, as in the window.
   const QString point = QLocale::system().decimalPoint();
   env.decimalSeparator = point.size() == 1 ? point.front() : QLatin1Char('.');
+  // Found where this program is, with the system's suffix for programs.
+  env.reportProgram =
+      QStandardPaths::findExecutable(QStringLiteral("vestrix-report"), {QCoreApplication::applicationDirPath()});
   return env;
 }
 

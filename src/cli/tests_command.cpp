@@ -1,9 +1,13 @@
 #include "capture/capture_rules.h"
+#include "capture/report_data.h"
 #include "capture/results_file.h"
+#include "capture/test_trace.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/measurement_run.h"
+#include "cli/report_program.h"
 #include "measure/force_unit.h"
+#include "options/command_line.h"
 #include "settings/ini_file.h"
 #include "settings/settings_keys.h"
 
@@ -77,6 +81,13 @@ int TestsCommand(CommandContext& context) {
   // The tests' times on the PC's clock, as the Charts page has them.
   const capture::ClockBase clock{env.unixMs() - env.monotonicMs(), false};
   capture::ForceTestCapture capture(rules);
+  // With a report: each test's samples kept for its overlay, and the
+  // report program known to be there before the tests are taken.
+  const std::optional<std::string> report = context.args().value("--report");
+  if (report && env.reportProgram.isEmpty()) {
+    throw CommandEnd{kUsage, "--report needs the report program vestrix-report beside vestrix-cli; it is not there"};
+  }
+  capture::TraceCollector traces;
 
   // The unit of the values, as the instrument says it (none when it does not).
   const QString unit = measure::UnitSymbol(context.connect().readUnit());
@@ -84,18 +95,46 @@ int TestsCommand(CommandContext& context) {
   MeasurementRun run(context);
   run.run(
       [&](const protocol::MeasurementSample& sample) {
-        if (capture.feed(env.monotonicMs(), sample.tensValue)) {
-          context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
-        }
+        const std::int64_t now = env.monotonicMs();
+        const bool ended = capture.feed(now, sample.tensValue);
+        if (report) traces.feed(now, sample.tensValue, capture, ended);
+        if (ended) context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
       },
       [&] { return context.output().failed() || (count && static_cast<long long>(capture.tests().size()) >= *count); },
       seconds);
   // A test under way when the run ends is judged as it stands.
-  if (capture.interrupt()) context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
+  if (capture.interrupt()) {
+    context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
+    traces.testInterrupted(capture);
+  }
   const QByteArray batch = capture::BatchText(capture.batch(), env.decimalSeparator, unit);
   const qsizetype split = batch.indexOf('\n') + 1;
   context.print(Line(batch.left(split)));
   context.print(Line(batch.mid(split)));
+  if (report) {
+    traces.finish();
+    capture::ReportData data;
+    hid::HidDevice* instrument = context.connect().instrument();
+    data.header.program = QStringLiteral("vestrix-cli ") + QString::fromStdString(options::kVersion);
+    if (instrument != nullptr) {
+      data.header.instrument = QString::fromStdU16String(instrument->ProductName());
+      data.header.firmware = capture::FirmwareText(instrument->VersionNumber());
+    }
+    data.createdMs = env.unixMs();
+    data.unit = unit;
+    data.rules = rules;
+    data.clock = clock;
+    data.tests = capture.tests();
+    data.traces = traces.traces();
+    data.lowerLimit = capture.batch().lowerLimit;
+    data.upperLimit = capture.batch().upperLimit;
+    const settings::IniFile file(context.settingsFile());
+    const int language = std::get<int>(settings::Read(file, settings::Spec(settings::Key::Language)));
+    if (const std::optional<std::string> failure =
+            WriteReport(env.reportProgram, data, QString::fromStdString(*report), language, env.decimalSeparator)) {
+      throw CommandEnd{kOutputFailed, *failure};
+    }
+  }
   return capture.batch().failed > 0 ? kCheckFailed : kDone;
 }
 

@@ -116,6 +116,8 @@ constexpr Row kCaptions[] = {
     {"CaptureUpperLabel", "Górna granica", "Upper limit"},
     {"CaptureClear", "Wyczyść", "Clear"},
     {"CaptureExport", "Eksport", "Export"},
+    {"CaptureSamples", "Próbki testu…", "Test samples…"},
+    {"CaptureReport", "Raport…", "Report…"},
 };
 
 // Font names.

@@ -1,0 +1,192 @@
+#include "capture/report_data.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace vestrix::capture {
+
+Batch ReportData::batch() const { return BatchOf(tests, lowerLimit, upperLimit); }
+
+Batch BatchOf(const std::vector<CapturedTest>& tests, std::optional<double> lowerLimit,
+              std::optional<double> upperLimit) {
+  Batch b;
+  for (const CapturedTest& t : tests) {
+    ++b.tests;
+    if (t.verdict == Verdict::Pass) ++b.passed;
+    if (t.verdict == Verdict::Fail) ++b.failed;
+    if (t.end == EndReason::Interrupted) {
+      ++b.interrupted;
+    } else {
+      b.peaks.add(t.peak);
+    }
+  }
+  b.lowerLimit = lowerLimit;
+  b.upperLimit = upperLimit;
+  return b;
+}
+
+QString FirmwareText(std::uint16_t bcd) {
+  return QStringLiteral("%1.%2").arg(bcd >> 8, 0, 16).arg(bcd & 0xff, 2, 16, QLatin1Char('0'));
+}
+
+namespace {
+
+QJsonValue Optional(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+std::optional<double> Optional(const QJsonValue& v) {
+  return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+// Times as numbers: a double holds every millisecond of 285,000 years.
+QJsonValue Time(std::int64_t ms) { return QJsonValue(static_cast<double>(ms)); }
+std::int64_t Time(const QJsonValue& v) { return static_cast<std::int64_t>(std::llround(v.toDouble())); }
+
+QJsonObject RulesObject(const CaptureSettings& r) {
+  return {{"direction", r.direction == Direction::Compression ? "compression" : "tension"},
+          {"start", r.startLevel},
+          {"end", r.endLevel},
+          {"break", r.breakPercent},
+          {"longest", r.longestSeconds},
+          {"before", r.preSeconds},
+          {"after", r.postSeconds},
+          {"lower", Optional(r.lowerLimit)},
+          {"upper", Optional(r.upperLimit)}};
+}
+
+CaptureSettings Rules(const QJsonObject& o) {
+  CaptureSettings r;
+  r.direction = o["direction"].toString() == QLatin1String("compression") ? Direction::Compression : Direction::Tension;
+  r.startLevel = o["start"].toDouble();
+  r.endLevel = o["end"].toDouble();
+  r.breakPercent = o["break"].toDouble();
+  r.longestSeconds = o["longest"].toDouble();
+  r.preSeconds = o["before"].toDouble();
+  r.postSeconds = o["after"].toDouble();
+  r.lowerLimit = Optional(o["lower"]);
+  r.upperLimit = Optional(o["upper"]);
+  return r;
+}
+
+QJsonObject TestObject(const CapturedTest& t) {
+  return {{"number", t.number},
+          {"start", Time(t.startMs)},
+          {"end", Time(t.endMs)},
+          {"keptFrom", Time(t.keptFromMs)},
+          {"keptTo", Time(t.keptToMs)},
+          {"peak", t.peak},
+          {"peakTime", Time(t.peakMs)},
+          {"lowest", t.lowest},
+          {"mean", t.mean},
+          {"deviation", t.deviation},
+          {"samples", static_cast<double>(t.samples)},
+          {"skipped", static_cast<double>(t.skipped)},
+          {"endReason", static_cast<int>(t.end)},
+          {"breakDrop", t.breakDropPercent},
+          {"verdict", static_cast<int>(t.verdict)}};
+}
+
+std::optional<CapturedTest> Test(const QJsonObject& o) {
+  const int end = o["endReason"].toInt(-1);
+  const int verdict = o["verdict"].toInt(-1);
+  if (end < 0 || end > static_cast<int>(EndReason::Interrupted) || verdict < 0 ||
+      verdict > static_cast<int>(Verdict::Fail)) {
+    return std::nullopt;
+  }
+  CapturedTest t;
+  t.number = o["number"].toInt();
+  t.startMs = Time(o["start"]);
+  t.endMs = Time(o["end"]);
+  t.keptFromMs = Time(o["keptFrom"]);
+  t.keptToMs = Time(o["keptTo"]);
+  t.peak = o["peak"].toDouble();
+  t.peakMs = Time(o["peakTime"]);
+  t.lowest = o["lowest"].toDouble();
+  t.mean = o["mean"].toDouble();
+  t.deviation = o["deviation"].toDouble();
+  t.samples = static_cast<std::uint64_t>(std::max(0.0, o["samples"].toDouble()));
+  t.skipped = static_cast<std::uint64_t>(std::max(0.0, o["skipped"].toDouble()));
+  t.end = static_cast<EndReason>(end);
+  t.breakDropPercent = o["breakDrop"].toDouble();
+  t.verdict = static_cast<Verdict>(verdict);
+  return t;
+}
+
+}  // namespace
+
+QByteArray ReportJson(const ReportData& d) {
+  QJsonArray tests;
+  for (const CapturedTest& t : d.tests) tests.append(TestObject(t));
+  QJsonArray traces;
+  for (const TestTrace& trace : d.traces) {
+    QJsonArray times;
+    QJsonArray values;
+    for (std::int64_t t : trace.timesMs) times.append(Time(t));
+    // A value that is not finite has no JSON number: null.
+    for (float v : trace.values) values.append(std::isfinite(v) ? QJsonValue(static_cast<double>(v)) : QJsonValue());
+    traces.append(QJsonObject{{"number", trace.number}, {"times", times}, {"values", values}});
+  }
+  const QJsonObject header{{"program", d.header.program},
+                           {"instrument", d.header.instrument},
+                           {"firmware", d.header.firmware},
+                           {"serial", d.header.serial},
+                           {"source", d.header.source}};
+  const QJsonObject root{{"schema", ReportData::kSchema},
+                         {"header", header},
+                         {"created", Time(d.createdMs)},
+                         {"unit", d.unit},
+                         {"rules", RulesObject(d.rules)},
+                         {"clockOffset", Time(d.clock.wallOffsetMs)},
+                         {"elapsed", d.clock.elapsed},
+                         {"lower", Optional(d.lowerLimit)},
+                         {"upper", Optional(d.upperLimit)},
+                         {"tests", tests},
+                         {"traces", traces}};
+  return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+std::optional<ReportData> ReadReportJson(const QByteArray& json, QString* error) {
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+  const auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (!doc.isObject()) return fail(parse.errorString());
+  const QJsonObject root = doc.object();
+  if (root["schema"].toInt() != ReportData::kSchema) return fail(QStringLiteral("not a report of schema 1"));
+  ReportData d;
+  const QJsonObject header = root["header"].toObject();
+  d.header = {header["program"].toString(), header["instrument"].toString(), header["firmware"].toString(),
+              header["serial"].toString(), header["source"].toString()};
+  d.createdMs = Time(root["created"]);
+  d.unit = root["unit"].toString();
+  d.rules = Rules(root["rules"].toObject());
+  d.clock = {Time(root["clockOffset"]), root["elapsed"].toBool()};
+  d.lowerLimit = Optional(root["lower"]);
+  d.upperLimit = Optional(root["upper"]);
+  for (const QJsonValue& v : root["tests"].toArray()) {
+    const std::optional<CapturedTest> t = Test(v.toObject());
+    if (!t) return fail(QStringLiteral("a test that is not one"));
+    d.tests.push_back(*t);
+  }
+  for (const QJsonValue& v : root["traces"].toArray()) {
+    const QJsonObject o = v.toObject();
+    const QJsonArray times = o["times"].toArray();
+    const QJsonArray values = o["values"].toArray();
+    if (times.size() != values.size()) return fail(QStringLiteral("a trace whose times and values differ in number"));
+    TestTrace trace;
+    trace.number = o["number"].toInt();
+    trace.timesMs.reserve(static_cast<std::size_t>(times.size()));
+    trace.values.reserve(static_cast<std::size_t>(values.size()));
+    for (qsizetype i = 0; i < times.size(); ++i) {
+      trace.timesMs.push_back(Time(times[i]));
+      trace.values.push_back(values[i].isDouble() ? static_cast<float>(values[i].toDouble()) : NAN);
+    }
+    d.traces.push_back(std::move(trace));
+  }
+  return d;
+}
+
+}  // namespace vestrix::capture

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "capture/test_trace.h"
+#include "chart/figure_axes.h"
+
+#include <QChar>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace vestrix::chart {
+
+// The tests of a batch drawn over each other, aligned at their starts, as
+// an oscilloscope's persistence shows a repeated signal: each pixel as
+// dark as the number of tests that pass through it, so that the common
+// course is dark and an odd test a faint line of its own; the limits band
+// under them and the chosen test on top. The traces are drawn into an
+// image once and kept while they and the size stay the same.
+class BatchOverlay {
+ public:
+  void setTraces(std::vector<capture::TestTrace> traces);
+  const std::vector<capture::TestTrace>& traces() const { return traces_; }
+  void setLimits(std::optional<double> lower, std::optional<double> upper);
+  // The test drawn on top (0: none).
+  void setChosen(int number) { chosen_ = number; }
+  int chosen() const { return chosen_; }
+  // The axes' titles and the decimal separator of their labels.
+  void setTexts(const QString& timeTitle, const QString& valueTitle, QChar separator);
+
+  // Draws it all into an area; the density image is made anew only when the
+  // traces or the plot's size changed.
+  void draw(QPainter& painter, const QRect& area);
+  // The test whose curve passes nearest a point of the last drawing (within
+  // a few pixels); 0 for none.
+  int numberAt(const QPointF& point) const;
+  // Of the last drawing.
+  const FigureAxes& axes() const { return axes_; }
+  // How often the density image was made (for tests and benchmarks).
+  int densityRenders() const { return densityRenders_; }
+
+  // The density image of traces over axes (times in seconds), in a colour.
+  static QImage Density(const std::vector<capture::TestTrace>& traces, const FigureAxes& axes, QColor colour);
+
+ private:
+  std::vector<capture::TestTrace> traces_;
+  std::optional<double> lower_;
+  std::optional<double> upper_;
+  int chosen_ = 0;
+  QString timeTitle_;
+  QString valueTitle_;
+  QChar separator_ = QLatin1Char('.');
+  // The ranges of the traces and limits, in seconds and values.
+  double tFrom_ = 0, tTo_ = 1, vLow_ = 0, vHigh_ = 1;
+  FigureAxes axes_;
+  QImage density_;
+  FigureAxes densityAxes_;
+  bool densityValid_ = false;
+  int densityRenders_ = 0;
+};
+
+}  // namespace vestrix::chart

@@ -1,0 +1,95 @@
+#include "chart/peak_figures.h"
+
+#include "chart/figure_axes.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vestrix::chart {
+
+namespace {
+
+const QColor kBar(70, 110, 190);
+const QColor kPoint(20, 60, 160);
+const QColor kMean(120, 120, 120);
+
+const double* Pointer(const std::optional<double>& v) { return v ? &*v : nullptr; }
+
+}  // namespace
+
+void DrawPeakHistogram(QPainter& painter, const QRect& area, const capture::Histogram& h, std::optional<double> lower,
+                       std::optional<double> upper, const PeakFigureTexts& texts, QChar separator) {
+  const SavedPainter saved(painter);
+  const double from = h.counts.empty() ? 0 : h.from;
+  const double to = h.counts.empty() ? 1 : h.to();
+  const FigureAxes axes = DrawFigureAxes(painter, area, from, to, 0, std::max(1, h.most()), texts.peak, texts.tests,
+                                         separator, Counting::Y);
+  DrawLimits(painter, axes, Pointer(lower), Pointer(upper), true);
+  painter.save();
+  painter.setClipRect(axes.plot);
+  for (std::size_t i = 0; i < h.counts.size(); ++i) {
+    if (h.counts[i] == 0) continue;
+    const double left = h.from + h.width * static_cast<double>(i);
+    const double middle = left + h.width / 2;
+    const bool outside = (lower && middle < *lower) || (upper && middle > *upper);
+    const QRectF bar(QPointF(axes.x(left) + 1, axes.y(h.counts[i])), QPointF(axes.x(left + h.width) - 1, axes.y(0)));
+    painter.fillRect(bar, outside ? kFigureFail : kBar);
+  }
+  painter.restore();
+}
+
+void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<capture::CapturedTest>& tests,
+                      std::optional<double> lower, std::optional<double> upper, const PeakFigureTexts& texts,
+                      QChar separator) {
+  const SavedPainter saved(painter);
+  double low = 0, high = 1, sum = 0;
+  int count = 0, first = 1, last = 1;
+  for (const capture::CapturedTest& t : tests) {
+    if (t.end == capture::EndReason::Interrupted || !std::isfinite(t.peak)) continue;
+    if (count == 0) low = high = t.peak, first = t.number;
+    low = std::min(low, t.peak);
+    high = std::max(high, t.peak);
+    sum += t.peak;
+    last = t.number;
+    ++count;
+  }
+  for (const std::optional<double>& limit : {lower, upper}) {
+    if (limit) low = std::min(low, *limit), high = std::max(high, *limit);
+  }
+  const FigureAxes axes =
+      DrawFigureAxes(painter, area, first - 0.5, last + 0.5, low, high, texts.test, texts.peak, separator, Counting::X);
+  DrawLimits(painter, axes, Pointer(lower), Pointer(upper));
+  if (count == 0) return;
+  painter.save();
+  painter.setClipRect(axes.plot);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kMean, 1, Qt::DotLine));
+  const double mean = axes.y(sum / count);
+  painter.drawLine(QPointF(axes.plot.left(), mean), QPointF(axes.plot.right(), mean));
+  QPainterPath path;
+  bool started = false;
+  for (const capture::CapturedTest& t : tests) {
+    if (t.end == capture::EndReason::Interrupted || !std::isfinite(t.peak)) continue;
+    const QPointF p(axes.x(t.number), axes.y(t.peak));
+    started ? path.lineTo(p) : path.moveTo(p);
+    started = true;
+  }
+  painter.setPen(QPen(kPoint, 1));
+  painter.drawPath(path);
+  // Points only while they stay apart.
+  const double radius = std::clamp(axes.plot.width() / (4.0 * count), 0.0, 3.0);
+  if (radius >= 1) {
+    painter.setPen(Qt::NoPen);
+    for (const capture::CapturedTest& t : tests) {
+      if (t.end == capture::EndReason::Interrupted || !std::isfinite(t.peak)) continue;
+      painter.setBrush(t.verdict == capture::Verdict::Fail ? kFigureFail : kPoint);
+      painter.drawEllipse(QPointF(axes.x(t.number), axes.y(t.peak)), radius, radius);
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace vestrix::chart

@@ -1,0 +1,63 @@
+// vestrix-report: writes a test report as a PDF from the report data (JSON)
+// on its standard input. `vestrix-cli tests --report` runs it, so that the
+// command-line program itself needs no more than Qt Core and starts without
+// a display: the report's drawing and PDF writer are Qt Gui's.
+//
+//   vestrix-report [--language 1|2] [--decimal point|comma] FILE.pdf < data.json
+
+#include "capture/report_data.h"
+#include "files/whole_file.h"
+#include "report/report_words.h"
+#include "report/test_report.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+#ifndef _WIN32
+  // No display is needed: the report is drawn into a PDF.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  QGuiApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  int language = 2;
+  QChar separator = QLatin1Char('.');
+  QString output;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
+      language = args[++i] == QLatin1String("1") ? 1 : 2;
+    } else if (args[i] == QLatin1String("--decimal") && i + 1 < args.size()) {
+      separator = args[++i] == QLatin1String("comma") ? QLatin1Char(',') : QLatin1Char('.');
+    } else if (output.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+      output = args[i];
+    } else {
+      std::fprintf(stderr, "vestrix-report: unknown argument '%s'\n", qPrintable(args[i]));
+      return 2;
+    }
+  }
+  if (output.isEmpty()) {
+    std::fprintf(stderr, "usage: vestrix-report [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
+    return 2;
+  }
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "vestrix-report: cannot read the standard input\n");
+    return 1;
+  }
+  QString error;
+  const std::optional<vestrix::capture::ReportData> data = vestrix::capture::ReadReportJson(in.readAll(), &error);
+  if (!data) {
+    std::fprintf(stderr, "vestrix-report: the report data is not valid: %s\n", qPrintable(error));
+    return 1;
+  }
+  const QByteArray pdf = vestrix::report::ReportPdf(*data, vestrix::report::WordsOf(language, separator));
+  if (const std::optional<vestrix::files::WriteFailure> failure = vestrix::files::WriteWholeFile(output, pdf)) {
+    std::fprintf(stderr, "vestrix-report: %s not written: %s\n", qPrintable(output),
+                 failure->notRegularFile ? "not a regular file" : qPrintable(failure->reason));
+    return 1;
+  }
+  return 0;
+}

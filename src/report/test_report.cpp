@@ -1,0 +1,308 @@
+#include "report/test_report.h"
+
+#include "capture/peak_histogram.h"
+#include "capture/process_capability.h"
+#include "chart/batch_overlay.h"
+#include "chart/capture_results_model.h"
+#include "chart/peak_figures.h"
+#include "protocol/format_fixed.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vestrix::report {
+
+namespace {
+
+constexpr int kDpi = 200;
+constexpr double kFontPoints = 9;
+
+// The report's pages, drawn in order.
+class Writer {
+ public:
+  Writer(const capture::ReportData& d, const ReportWords& w) : d_(d), w_(w) {}
+
+  QByteArray write(ReportLayout* layout);
+
+ private:
+  QString text(const char* id) const { return w_.message(QString::fromLatin1(id)); }
+  QStringList list(const char* id) const { return text(id).split(QLatin1Char(';')); }
+  QString number(double value, int decimals) const { return protocol::FormatFixed(value, 15, decimals, w_.separator); }
+  QString value(double v) const { return d_.unit.isEmpty() ? number(v, 4) : number(v, 4) + QLatin1Char(' ') + d_.unit; }
+  QString known(const QString& v) const { return v.isEmpty() ? text("TXT_REPORT_UNKNOWN") : v; }
+
+  // Label and value rows in a column; returns the height used.
+  int drawPairs(const QRect& area, const QString& title, const std::vector<std::pair<QString, QString>>& rows);
+  // A section's title over a rule, across [left, left + width); returns the height used.
+  int drawSection(int left, int width, int top, const QString& title);
+  int drawSection(int top, const QString& title) { return drawSection(page_.left(), page_.width(), top, title); }
+  void drawFirstPage();
+  void drawTablePage(int first, int count);
+  void drawFooter(int page);
+
+  const capture::ReportData& d_;
+  const ReportWords& w_;
+  QPainter* painter_ = nullptr;
+  QRect page_;
+  int pages_ = 0;
+  int rowHeight_ = 0;
+  chart::CaptureResultsModel model_;
+  std::vector<int> columnWidths_;
+  double tableScale_ = 1;
+};
+
+int Writer::drawSection(int left, int width, int top, const QString& title) {
+  QPainter& p = *painter_;
+  QFont bold = p.font();
+  bold.setBold(true);
+  bold.setPointSizeF(kFontPoints * 1.2);
+  p.save();
+  p.setFont(bold);
+  const int h = p.fontMetrics().height();
+  p.drawText(QRect(left, top, width, h), Qt::AlignLeft | Qt::AlignVCenter, title);
+  p.setPen(QColor(150, 150, 150));
+  p.drawLine(left, top + h + 2, left + width - 1, top + h + 2);
+  p.restore();
+  return h + 8;
+}
+
+int Writer::drawPairs(const QRect& area, const QString& title, const std::vector<std::pair<QString, QString>>& rows) {
+  QPainter& p = *painter_;
+  QFont bold = p.font();
+  bold.setBold(true);
+  const QFontMetrics boldMetrics(bold, p.device());
+  int labelWidth = 0;
+  for (const auto& [label, v] : rows) labelWidth = std::max(labelWidth, boldMetrics.horizontalAdvance(label));
+  labelWidth = std::min(labelWidth + rowHeight_ / 2, area.width() / 2);
+  int y = area.top() + drawSection(area.left(), area.width(), area.top(), title);
+  for (const auto& [label, v] : rows) {
+    // A long value (the rules) goes on over more lines.
+    const QRect valueArea(area.left() + labelWidth, y, area.width() - labelWidth, rowHeight_ * 4);
+    const QRect needed = p.boundingRect(valueArea, Qt::AlignLeft | Qt::TextWordWrap, v);
+    const int height = std::max(rowHeight_, needed.height() + (rowHeight_ - p.fontMetrics().height()));
+    p.save();
+    p.setFont(bold);
+    p.drawText(QRect(area.left(), y, labelWidth, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, label);
+    p.restore();
+    p.drawText(QRect(valueArea.left(), y + (rowHeight_ - p.fontMetrics().height()) / 2, valueArea.width(), height),
+               Qt::AlignLeft | Qt::TextWordWrap, v);
+    y += height;
+  }
+  return y - area.top();
+}
+
+void Writer::drawFirstPage() {
+  QPainter& p = *painter_;
+  p.setPen(Qt::black);
+  const QStringList sections = list("TXT_REPORT_SECTIONS");
+  // The title, and the date on the right.
+  QFont title = p.font();
+  title.setBold(true);
+  title.setPointSizeF(kFontPoints * 1.8);
+  p.save();
+  p.setFont(title);
+  const int titleHeight = p.fontMetrics().height();
+  p.drawText(QRect(page_.left(), page_.top(), page_.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+             text("TXT_REPORT_TITLE"));
+  p.restore();
+  int y = page_.top() + titleHeight + rowHeight_ / 2;
+
+  const QStringList h = list("TXT_REPORT_HEADER");
+  const capture::CaptureSettings& r = d_.rules;
+  const QString none = text("TXT_REPORT_NO_LIMIT");
+  const QString source = d_.header.source.isEmpty() ? text("TXT_PICTURE_LIVE") : QFileInfo(d_.header.source).fileName();
+  const QString rules = text("TXT_REPORT_RULES")
+                            .arg(value(r.startLevel), value(r.endLevel), number(r.breakPercent, 2),
+                                 number(r.longestSeconds, 3), number(r.preSeconds, 3), number(r.postSeconds, 3));
+  const QString limits = (r.lowerLimit ? value(*r.lowerLimit) : none) + QStringLiteral(" \u2013 ") +
+                         (r.upperLimit ? value(*r.upperLimit) : none);
+  const std::vector<std::pair<QString, QString>> header = {
+      {h.value(0), d_.header.program},
+      {h.value(1), known(d_.header.instrument)},
+      {h.value(2), known(d_.header.firmware)},
+      {h.value(3), known(d_.header.serial)},
+      {h.value(4), source},
+      {h.value(5), QString::fromUtf8(capture::IsoText(d_.createdMs))},
+      {h.value(6), known(d_.unit)},
+      {h.value(7), w_.directions.value(r.direction == capture::Direction::Compression ? 1 : 0)},
+      {h.value(8), rules},
+      {h.value(9), limits},
+  };
+  // The header on the left, the batch's figures on the right.
+  const int half = page_.width() * 58 / 100;
+  const int used = drawPairs(QRect(page_.left(), y, half - rowHeight_, page_.height()), h.value(0), header);
+
+  const capture::Batch b = d_.batch();
+  const QStringList f = list("TXT_REPORT_FIGURES");
+  const capture::Capability c = capture::ProcessCapability(b);
+  QString missing;
+  if (!c.shown()) {
+    const QStringList reasons = list("TXT_REPORT_NO_CAPABILITY");
+    missing = c.missing == capture::Capability::Missing::TooFewTests
+                  ? reasons.value(0).arg(capture::Capability::kMinimumTests)
+              : c.missing == capture::Capability::Missing::Limits ? reasons.value(1)
+                                                                  : reasons.value(2);
+  }
+  const bool peaks = b.peaks.count() > 0;
+  const std::vector<std::pair<QString, QString>> figures = {
+      {f.value(0), QString::number(b.tests)},
+      {f.value(1), QString::number(b.passed)},
+      {f.value(2), QString::number(b.failed)},
+      {f.value(3), QString::number(b.interrupted)},
+      {f.value(4), peaks ? value(b.peaks.mean()) : QString()},
+      {f.value(5), peaks ? value(b.peaks.deviation()) : QString()},
+      {f.value(6), peaks ? value(b.peaks.least()) + QStringLiteral(" \u2013 ") + value(b.peaks.greatest()) : QString()},
+      {f.value(7), c.shown() ? number(c.cp, 2) + QStringLiteral(" (n = %1)").arg(c.count) : missing},
+      {f.value(8), c.shown() ? number(c.cpk, 2) : missing},
+  };
+  drawPairs(QRect(page_.left() + half, y, page_.width() - half, page_.height()), sections.value(0), figures);
+  y += used + rowHeight_;
+
+  // The tests overlaid, with the limits band.
+  const QStringList axes = list("TXT_FIGURE_TITLES");
+  const QString peakTitle = d_.unit.isEmpty() ? axes.value(3) : axes.value(3) + QStringLiteral(" [") + d_.unit + ']';
+  y += drawSection(y, sections.value(1));
+  const int overlayHeight = page_.height() * 30 / 100;
+  chart::BatchOverlay overlay;
+  overlay.setTraces(d_.traces);
+  overlay.setLimits(r.lowerLimit, r.upperLimit);
+  overlay.setTexts(axes.value(0), peakTitle, w_.separator);
+  overlay.draw(p, QRect(page_.left(), y, page_.width(), overlayHeight));
+  y += overlayHeight + rowHeight_ / 2;
+
+  // The peaks: their histogram and their run chart.
+  y += drawSection(y, sections.value(2));
+  const int figureHeight = page_.bottom() - y - 2 * rowHeight_;
+  const chart::PeakFigureTexts texts{peakTitle, axes.value(1), axes.value(2)};
+  const int gap = rowHeight_;
+  const int w = (page_.width() - gap) / 2;
+  chart::DrawPeakHistogram(p, QRect(page_.left(), y, w, figureHeight),
+                           capture::PeakHistogram(capture::CompletedPeaks(d_.tests), r.lowerLimit, r.upperLimit),
+                           r.lowerLimit, r.upperLimit, texts, w_.separator);
+  chart::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), d_.tests,
+                          r.lowerLimit, r.upperLimit, texts, w_.separator);
+}
+
+void Writer::drawTablePage(int first, int count) {
+  QPainter& p = *painter_;
+  p.save();
+  p.setPen(Qt::black);
+  QFont font = p.font();
+  font.setPointSizeF(kFontPoints * tableScale_);
+  p.setFont(font);
+  int y = page_.top() + drawSection(page_.top(), list("TXT_REPORT_SECTIONS").value(3));
+  const auto row = [&](int r, bool heading) {
+    int x = page_.left();
+    for (int c = 0; c < chart::CaptureResultsModel::kColumns; ++c) {
+      const int w = columnWidths_[static_cast<std::size_t>(c)];
+      const QRect cell(x, y, w, rowHeight_);
+      QString t;
+      if (heading) {
+        t = model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      } else {
+        t = model_.cellText(r, c);
+        const QVariant background = model_.data(model_.index(r, c), Qt::BackgroundRole);
+        if (background.canConvert<QColor>() && background.value<QColor>().isValid()) {
+          p.fillRect(cell, background.value<QColor>());
+        }
+      }
+      QFont f = p.font();
+      f.setBold(heading);
+      p.setFont(f);
+      p.drawText(cell.adjusted(6, 0, -6, 0), Qt::AlignVCenter | (c == 0 ? Qt::AlignRight : Qt::AlignLeft), t);
+      x += w;
+    }
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(page_.left(), y + rowHeight_, x, y + rowHeight_);
+    p.setPen(Qt::black);
+    y += rowHeight_;
+  };
+  row(0, true);
+  for (int r = first; r < first + count; ++r) row(r, false);
+  p.restore();
+}
+
+void Writer::drawFooter(int page) {
+  QPainter& p = *painter_;
+  const QRect footer(page_.left(), page_.bottom() - rowHeight_, page_.width(), rowHeight_);
+  p.save();
+  p.setPen(QColor(90, 90, 90));
+  p.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+             text("TXT_REPORT_TITLE") + QStringLiteral(" \u2013 ") + QString::fromUtf8(capture::IsoText(d_.createdMs)));
+  p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, text("TXT_REPORT_PAGE").arg(page).arg(pages_));
+  p.restore();
+}
+
+QByteArray Writer::write(ReportLayout* layout) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setResolution(kDpi);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageOrientation(QPageLayout::Portrait);
+  pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+  pdf.setTitle(text("TXT_REPORT_TITLE"));
+  pdf.setCreator(d_.header.program);
+  QPainter painter(&pdf);
+  painter_ = &painter;
+  QFont font = painter.font();
+  font.setPointSizeF(kFontPoints);
+  painter.setFont(font);
+  page_ = QRect(0, 0, pdf.width(), pdf.height());
+  rowHeight_ = painter.fontMetrics().height() * 13 / 10;
+
+  // The table as the Charts page shows it.
+  QStringList headings = list("TXT_CAPTURE_COLUMNS");
+  model_.setTexts(headings, list("TXT_CAPTURE_ENDS"));
+  model_.setValueUnit(d_.unit);
+  model_.setDecimalSeparator(w_.separator);
+  model_.showTests(&d_.tests, d_.clock);
+  // Each column as wide as its widest text; smaller type where they do not fit.
+  const QFontMetrics m = painter.fontMetrics();
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics mb(bold, &pdf);
+  columnWidths_.assign(chart::CaptureResultsModel::kColumns, 0);
+  int total = 0;
+  for (int c = 0; c < chart::CaptureResultsModel::kColumns; ++c) {
+    int w = mb.horizontalAdvance(model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int r = 0; r < model_.rowCount(); ++r) w = std::max(w, m.horizontalAdvance(model_.cellText(r, c)));
+    columnWidths_[static_cast<std::size_t>(c)] = w + 16;
+    total += w + 16;
+  }
+  if (total > page_.width()) {
+    tableScale_ = double(page_.width()) / total;
+    for (int& w : columnWidths_) w = static_cast<int>(w * tableScale_);
+  }
+  // Rows under the section's title and the heading, above the footer.
+  const int rows = std::max(1, (page_.height() - 4 * rowHeight_) / rowHeight_);
+  const int tests = static_cast<int>(d_.tests.size());
+  const int tablePages = std::max(1, (tests + rows - 1) / rows);
+  pages_ = 1 + tablePages;
+
+  drawFirstPage();
+  drawFooter(1);
+  for (int t = 0; t < tablePages; ++t) {
+    pdf.newPage();
+    drawTablePage(t * rows, std::min(rows, tests - t * rows));
+    drawFooter(2 + t);
+  }
+  painter.end();
+  if (layout) *layout = {pages_, rows};
+  return bytes;
+}
+
+}  // namespace
+
+QByteArray ReportPdf(const capture::ReportData& data, const ReportWords& words, ReportLayout* layout) {
+  return Writer(data, words).write(layout);
+}
+
+}  // namespace vestrix::report

@@ -1,0 +1,96 @@
+#include "capture/test_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vestrix::capture {
+namespace {
+
+// A pull every second: rest, then up to 100 and back, 10 ms a sample.
+struct Stream {
+  ForceTestCapture capture;
+  TraceCollector collector;
+  std::int64_t now = 0;
+
+  explicit Stream(CaptureSettings rules, std::size_t maxSamples = TraceCollector::kMaxSamples)
+      : capture(rules), collector(maxSamples) {}
+  void feed(double value) {
+    const bool ended = capture.feed(now, value);
+    collector.feed(now, value, capture, ended);
+    now += 10;
+  }
+  void pull(double peak) {
+    for (int i = 0; i < 20; ++i) feed(0);
+    for (int i = 1; i <= 10; ++i) feed(peak * i / 10);
+    for (int i = 9; i >= 0; --i) feed(peak * i / 10);
+    for (int i = 0; i < 20; ++i) feed(0);
+  }
+};
+
+TEST(TraceCollector, EachTestFromItsTimeBeforeToItsTimeAfterCountedFromItsStart) {
+  CaptureSettings rules;
+  rules.preSeconds = 0.05;
+  rules.postSeconds = 0.03;
+  Stream s(rules);
+  s.pull(100);
+  s.pull(200);
+  s.collector.finish();
+  ASSERT_EQ(s.capture.tests().size(), 2u);
+  ASSERT_EQ(s.collector.traces().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const CapturedTest& t = s.capture.tests()[i];
+    const TestTrace& trace = s.collector.traces()[i];
+    EXPECT_EQ(trace.number, t.number);
+    ASSERT_FALSE(trace.timesMs.empty());
+    // Aligned at the start: the sample that rose through the start level is at 0.
+    EXPECT_EQ(trace.timesMs.front(), t.keptFromMs - t.startMs);
+    EXPECT_EQ(trace.timesMs.front(), -50);
+    EXPECT_EQ(trace.timesMs.back(), t.keptToMs - t.startMs);
+    EXPECT_EQ(trace.timesMs.size(), trace.values.size());
+    EXPECT_EQ(*std::max_element(trace.values.begin(), trace.values.end()), static_cast<float>(t.peak));
+  }
+}
+
+TEST(TraceCollector, ATestAtTheEndOfTheSamplesKeepsWhatCameAfterIt) {
+  CaptureSettings rules;
+  rules.postSeconds = 10;  // more than will come
+  Stream s(rules);
+  s.pull(100);
+  EXPECT_TRUE(s.collector.traces().empty());  // its time after is still to come
+  s.collector.finish();
+  ASSERT_EQ(s.collector.traces().size(), 1u);
+  EXPECT_EQ(s.collector.traces()[0].timesMs.back(), s.now - 10 - s.capture.tests()[0].startMs);
+}
+
+TEST(TraceCollector, AnInterruptedTestKeepsItsSamplesSoFar) {
+  Stream s(CaptureSettings{});
+  for (int i = 0; i < 5; ++i) s.feed(0);
+  for (int i = 0; i < 5; ++i) s.feed(50);
+  ASSERT_TRUE(s.capture.interrupt());
+  s.collector.testInterrupted(s.capture);
+  ASSERT_EQ(s.collector.traces().size(), 1u);
+  EXPECT_EQ(s.collector.traces()[0].values.back(), 50.0f);
+  EXPECT_EQ(s.collector.traces()[0].timesMs.back(), 40);
+}
+
+TEST(TraceCollector, HoldsNoMoreThanItsBoundTheOldestGivingUpTheirSamples) {
+  CaptureSettings rules;
+  rules.preSeconds = 0;
+  rules.postSeconds = 0;
+  Stream s(rules, 50);
+  for (int i = 0; i < 10; ++i) s.pull(100);
+  s.collector.finish();
+  const std::vector<TestTrace>& traces = s.collector.traces();
+  ASSERT_EQ(traces.size(), 10u);
+  std::size_t held = 0;
+  for (const TestTrace& t : traces) held += t.values.size();
+  EXPECT_LE(held, 50u);
+  EXPECT_TRUE(traces.front().values.empty());
+  EXPECT_FALSE(traces.back().values.empty());
+  EXPECT_EQ(traces.front().number, 1);
+}
+
+}  // namespace
+}  // namespace vestrix::capture

@@ -1,0 +1,158 @@
+#include "report/test_report.h"
+
+#include "capture/process_capability.h"
+#include "chart/capture_results_model.h"
+#include "report/report_words.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vestrix::report {
+namespace {
+
+// A batch of pulls with peaks around 100 (every seventh one high, so that
+// some fail), captured as the page captures them, with their traces.
+capture::ReportData Batch(int tests) {
+  capture::CaptureSettings rules;
+  rules.lowerLimit = 90;
+  rules.upperLimit = 110;
+  rules.preSeconds = 0.05;
+  rules.postSeconds = 0.05;
+  capture::ForceTestCapture capture(rules);
+  capture::TraceCollector traces;
+  std::int64_t now = 0;
+  const auto feed = [&](double v) {
+    const bool ended = capture.feed(now, v);
+    traces.feed(now, v, capture, ended);
+    now += 15;
+  };
+  for (int t = 0; t < tests; ++t) {
+    const double peak = 100 + 3 * std::sin(t * 0.9) + (t % 7 == 6 ? 15 : 0);
+    for (int i = 0; i < 8; ++i) feed(0);
+    for (int i = 1; i <= 20; ++i) feed(peak * std::sin(i * M_PI / 40));
+    for (int i = 20; i >= 0; --i) feed(peak * std::sin(i * M_PI / 40));
+  }
+  for (int i = 0; i < 8; ++i) feed(0);
+  traces.finish();
+  capture::ReportData d;
+  d.header = {QStringLiteral("VESTRIX PC - 1.10"), QStringLiteral("VESTRIX"), QStringLiteral("1.10"), QString(),
+              QStringLiteral("/data/batch 7.csv")};
+  d.createdMs = 1'781'000'000'000;
+  d.unit = QStringLiteral("N");
+  d.rules = rules;
+  d.clock = {1'780'999'000'000, false};
+  d.tests = capture.tests();
+  d.traces = traces.traces();
+  d.lowerLimit = capture.batch().lowerLimit;
+  d.upperLimit = capture.batch().upperLimit;
+  return d;
+}
+
+// The PDF's text as pdftotext lays it out; nullopt without pdftotext.
+std::optional<QString> PdfText(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("report.pdf")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return QString();
+  file.close();
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+  if (!pdftotext.waitForStarted()) return std::nullopt;
+  pdftotext.waitForFinished(60000);
+  return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+struct ReportCase {
+  const char* name;
+  int tests;
+  int language;
+  QChar separator;
+};
+
+class TestReport : public testing::TestWithParam<ReportCase> {};
+
+// Every figure of the results table as the Charts page shows it, row by
+// row; the header, the batch's figures and a number on every page.
+TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
+  const ReportCase& c = GetParam();
+  const capture::ReportData d = Batch(c.tests);
+  ASSERT_EQ(static_cast<int>(d.tests.size()), c.tests);
+  const ReportWords words = WordsOf(c.language, c.separator);
+  ReportLayout layout;
+  const QByteArray pdf = ReportPdf(d, words, &layout);
+  ASSERT_TRUE(pdf.startsWith("%PDF"));
+  const std::optional<QString> text = PdfText(pdf);
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  // Pages: the first, then the table's, each numbered "of" all of them.
+  EXPECT_EQ(layout.pages, 1 + (c.tests + layout.rowsPerPage - 1) / layout.rowsPerPage);
+  const QString pageWords = words.message(QStringLiteral("TXT_REPORT_PAGE"));
+  for (int p = 1; p <= layout.pages; ++p) {
+    EXPECT_TRUE(text->contains(pageWords.arg(p).arg(layout.pages))) << p;
+  }
+  EXPECT_EQ(text->count(QLatin1Char('\f')), layout.pages);
+
+  chart::CaptureResultsModel model;
+  model.setTexts(words.message(QStringLiteral("TXT_CAPTURE_COLUMNS")).split(QLatin1Char(';')),
+                 words.message(QStringLiteral("TXT_CAPTURE_ENDS")).split(QLatin1Char(';')));
+  model.setValueUnit(d.unit);
+  model.setDecimalSeparator(c.separator);
+  model.showTests(&d.tests, d.clock);
+  // Each row's cells in order on one line, whatever the spaces between.
+  qsizetype from = text->indexOf(words.message(QStringLiteral("TXT_REPORT_SECTIONS")).split(';').value(3));
+  for (int r = 0; r < model.rowCount(); ++r) {
+    QStringList cells;
+    for (int col = 0; col < chart::CaptureResultsModel::kColumns; ++col) {
+      cells << QRegularExpression::escape(model.cellText(r, col));
+    }
+    const QRegularExpression row(QStringLiteral("(^|\\n)\\s*") + cells.join(QStringLiteral("\\s+")) +
+                                 QStringLiteral("\\s*(\\n|$)"));
+    const QRegularExpressionMatch found = row.match(*text, from);
+    ASSERT_TRUE(found.hasMatch()) << "row " << r + 1 << ": " << cells.join(' ').toStdString();
+    from = found.capturedStart() + 1;  // in order
+  }
+  // The header and the batch's figures.
+  for (const QString& expected :
+       {words.message(QStringLiteral("TXT_REPORT_TITLE")), d.header.program, QStringLiteral("batch 7.csv"),
+        QString::fromUtf8(capture::IsoText(d.createdMs)), words.directions.value(0)}) {
+    EXPECT_TRUE(text->contains(expected)) << expected.toStdString();
+  }
+  const capture::Batch b = d.batch();
+  const capture::Capability capability = capture::ProcessCapability(b);
+  ASSERT_TRUE(capability.shown());
+  const QString cp = QString::number(capability.cp, 'f', 2).replace(QLatin1Char('.'), c.separator);
+  EXPECT_TRUE(text->contains(cp + QStringLiteral(" (n = %1)").arg(capability.count))) << cp.toStdString();
+  const QString mean = QString::number(b.peaks.mean(), 'f', 4).replace(QLatin1Char('.'), c.separator);
+  EXPECT_TRUE(text->contains(mean + QStringLiteral(" N"))) << mean.toStdString();
+  const QStringList figures = words.message(QStringLiteral("TXT_REPORT_FIGURES")).split(QLatin1Char(';'));
+  for (const auto& [label, count] : {std::pair{figures.value(0), b.tests}, std::pair{figures.value(1), b.passed},
+                                     std::pair{figures.value(2), b.failed}}) {
+    EXPECT_TRUE(text->contains(QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+") +
+                                                  QString::number(count) + QStringLiteral("\\b"))))
+        << label.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, TestReport,
+                         testing::Values(ReportCase{"Ten_English", 10, 2, QLatin1Char('.')},
+                                         ReportCase{"FiveHundred_Polish", 500, 1, QLatin1Char(',')}),
+                         [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST(TestReport, WithoutTestsStillAReportOfTwoPages) {
+  capture::ReportData d;
+  d.header.program = QStringLiteral("VESTRIX PC - 1.10");
+  ReportLayout layout;
+  const QByteArray pdf = ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
+  EXPECT_EQ(layout.pages, 2);
+  const std::optional<QString> text = PdfText(pdf);
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  // Who made it is said; what the instrument did not say is said so.
+  EXPECT_TRUE(text->contains(QStringLiteral("not reported")));
+  EXPECT_TRUE(text->contains(QStringLiteral("Page 2 of 2")));
+}
+
+}  // namespace
+}  // namespace vestrix::report
