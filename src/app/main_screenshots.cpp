@@ -130,15 +130,37 @@ int main(int argc, char** argv) {
     tests.TabSheet2->addMeasurement(model.measure(), 1000000 + i * 15);
   }
   tests.TabSheet2->showTest(4);
-  for (const auto& [language, suffix] : {std::pair{2, "en"}, std::pair{1, "pl"}}) {
-    tests.Translator1->setActiveLanguage(language);
-    QApplication::processEvents();
-    const QString file = dir.filePath(QStringLiteral("2_TabSheet2_tests_%1.png").arg(suffix));
-    if (!Picture(tests).save(file)) {
+  const auto save = [&](QWidget& shown, const QString& name) {
+    const QString file = dir.filePath(name);
+    if (!Picture(shown).save(file)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-      return 1;
+      return false;
     }
     std::printf("%s\n", qPrintable(file));
+    return true;
+  };
+  for (const auto& [language, suffix] : {std::pair{2, "en"}, std::pair{1, "pl"}}) {
+    tests.Translator1->setActiveLanguage(language);
+    vestrix::chart::ChartsPage* page = tests.TabSheet2;
+    page->showView(vestrix::chart::ChartView::Time);
+    page->showTest(4);
+    QApplication::processEvents();
+    if (!save(tests, QStringLiteral("2_TabSheet2_tests_%1.png").arg(suffix))) return 1;
+    // The batch's views, the fifth test chosen on the overlay.
+    page->showView(vestrix::chart::ChartView::Overlay);
+    page->chooseTest(4);
+    QApplication::processEvents();
+    if (!save(tests, QStringLiteral("2_TabSheet2_overlay_%1.png").arg(suffix))) return 1;
+    page->showView(vestrix::chart::ChartView::Statistics);
+    QApplication::processEvents();
+    if (!save(tests, QStringLiteral("2_TabSheet2_statistics_%1.png").arg(suffix))) return 1;
+    // The report, as Report... writes it (scripts/screenshots renders its first page).
+    const QString report = dir.filePath(QStringLiteral("report_%1.pdf").arg(suffix));
+    if (!page->writeReport(report)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(report));
+      return 1;
+    }
+    std::printf("%s\n", qPrintable(report));
   }
   return written > 0 ? 0 : 1;
 }

@@ -27,15 +27,33 @@ Histogram PeakHistogram(const std::vector<double>& peaks, std::optional<double> 
       high = std::max(high, *limit);
     }
   }
-  const int bins = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(peaks.size())))) + 1,
-                              Histogram::kLeastBins, Histogram::kMostBins);
+  int bins = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(peaks.size())))) + 1,
+                        Histogram::kLeastBins, Histogram::kMostBins);
   // Equal peaks and no limits: bins of one unit around them.
   double span = high - low;
   if (!(span > 0)) span = std::max(1.0, std::abs(low) * 1e-3) * bins;
-  // A tenth of a bin's room on each side, so that no peak or limit sits on
-  // the outer edge.
-  h.width = span / (bins - 0.2);
-  h.from = (high - low > 0 ? low : low - span / 2) - h.width * 0.1;
+  const std::optional<double> anchor = lowerLimit ? lowerLimit : upperLimit;
+  if (!anchor) {
+    // A tenth of a bin's room on each side, so that no peak sits on the outer edge.
+    h.width = span / (bins - 0.2);
+    h.from = (high - low > 0 ? low : low - span / 2) - h.width * 0.1;
+  } else {
+    // A limit on an edge between bins, so that a bin is wholly within the
+    // limits or wholly outside; both limits: a whole number of bins between.
+    h.width = span / (bins - 1);
+    if (lowerLimit && upperLimit && *upperLimit > *lowerLimit) {
+      const double between = *upperLimit - *lowerLimit;
+      h.width = between / std::max(1.0, std::round(between / h.width));
+    }
+    for (;;) {
+      // The first edge below the least value (a value on an edge counts in the bin above it).
+      h.from = *anchor - (std::floor((*anchor - low) / h.width) + 1) * h.width;
+      bins = static_cast<int>(std::floor((high - h.from) / h.width)) + 1;
+      if (bins <= Histogram::kMostBins) break;
+      h.width *= 2;  // far-flung peaks: wider bins, the limits still on edges
+    }
+    bins = std::max(bins, Histogram::kLeastBins);
+  }
   h.counts.assign(static_cast<std::size_t>(bins), 0);
   for (double p : peaks) {
     const int bin = std::clamp(static_cast<int>(std::floor((p - h.from) / h.width)), 0, bins - 1);

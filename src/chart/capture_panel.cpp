@@ -59,12 +59,6 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   top->addWidget(directionLabel);
   top->addWidget(directionList_);
   top->addStretch();
-  viewList_ = new QComboBox(this);
-  viewList_->setObjectName(QStringLiteral("CaptureView"));
-  viewList_->addItems({QStringLiteral("Time plot"), QStringLiteral("Tests overlaid"), QStringLiteral("Statistics")});
-  viewList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  connect(viewList_, &QComboBox::activated, this, &CapturePanel::viewChosen);
-  top->addWidget(viewList_);
   clearButton_ = new QPushButton(QStringLiteral("Clear"), this);
   clearButton_->setObjectName(QStringLiteral("CaptureClear"));
   exportButton_ = new QPushButton(QStringLiteral("Export"), this);
@@ -73,7 +67,8 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   samplesButton_->setObjectName(QStringLiteral("CaptureSamples"));
   reportButton_ = new QPushButton(QStringLiteral("Report…"), this);
   reportButton_->setObjectName(QStringLiteral("CaptureReport"));
-  for (QPushButton* button : {clearButton_, exportButton_, samplesButton_, reportButton_}) top->addWidget(button);
+  top->addWidget(clearButton_);
+  top->addWidget(exportButton_);
   layout->addLayout(top);
 
   auto* grid = new QGridLayout;
@@ -93,6 +88,19 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
     connect(box, &ui::NumberEdit::clicked, this, [box] { box->setInvalid(false); });
   }
   layout->addLayout(grid);
+
+  // What is shown above, and what is written of the batch.
+  auto* views = new QHBoxLayout;
+  viewList_ = new QComboBox(this);
+  viewList_->setObjectName(QStringLiteral("CaptureView"));
+  viewList_->addItems({QStringLiteral("Time plot"), QStringLiteral("Tests overlaid"), QStringLiteral("Statistics")});
+  viewList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(viewList_, &QComboBox::activated, this, &CapturePanel::viewChosen);
+  views->addWidget(viewList_);
+  views->addStretch();
+  views->addWidget(samplesButton_);
+  views->addWidget(reportButton_);
+  layout->addLayout(views);
   connect(armBox_, &QCheckBox::toggled, this, &CapturePanel::rulesEdited);
   connect(directionList_, &QComboBox::currentIndexChanged, this, &CapturePanel::rulesEdited);
 

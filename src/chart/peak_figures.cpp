@@ -80,7 +80,7 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
   painter.setPen(QPen(kPoint, 1));
   painter.drawPath(path);
   // Points only while they stay apart.
-  const double radius = std::clamp(axes.plot.width() / (4.0 * count), 0.0, 3.0);
+  const double radius = std::clamp(axes.plot.width() / (4.0 * count), 0.0, painter.fontMetrics().height() / 5.0);
   if (radius >= 1) {
     painter.setPen(Qt::NoPen);
     for (const capture::CapturedTest& t : tests) {

@@ -106,8 +106,8 @@ constexpr TextRow kMessages[] = {
     {"IDS_CAPTURE_NOT_EXPORTED", "Błąd zapisu do %1: %2", "Results not saved to %1: %2"},
     // The views of the Charts page (its list), and their axes' titles.
     {"TXT_CAPTURE_VIEWS", "Przebieg w czasie;Nałożone testy;Statystyka", "Time plot;Tests overlaid;Statistics"},
-    {"TXT_FIGURE_TITLES", "Czas od startu testu [s];Testów;Nr testu;Szczyt",
-     "Time from the test's start [s];Tests;Test No.;Peak"},
+    {"TXT_FIGURE_TITLES", "Czas od startu testu [s];Testów;Nr testu;Szczyt;Wartość",
+     "Time from the test's start [s];Tests;Test No.;Peak;Value"},
     // One test's samples, and the test report.
     {"IDS_CAPTURE_CHOOSE_TEST", "Najpierw wybierz test w tabeli", "Choose a test in the table first"},
     {"IDS_CAPTURE_SAMPLES_SAVED", "Próbki testu %1 zapisane do %2", "The samples of test %1 saved to %2"},

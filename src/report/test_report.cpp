@@ -172,7 +172,9 @@ void Writer::drawFirstPage() {
   chart::BatchOverlay overlay;
   overlay.setTraces(d_.traces);
   overlay.setLimits(r.lowerLimit, r.upperLimit);
-  overlay.setTexts(axes.value(0), peakTitle, w_.separator);
+  const QString valueTitle =
+      d_.unit.isEmpty() ? axes.value(4) : axes.value(4) + QStringLiteral(" [") + d_.unit + QLatin1Char(']');
+  overlay.setTexts(axes.value(0), valueTitle, w_.separator);
   overlay.draw(p, QRect(page_.left(), y, page_.width(), overlayHeight));
   y += overlayHeight + rowHeight_ / 2;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -50,9 +51,39 @@ TEST(PeakHistogram, PutsEachPeakInItsBin) {
   ASSERT_EQ(static_cast<int>(h.counts.size()), Histogram::kLeastBins);
   EXPECT_EQ(h.counts, (std::vector<int>{3, 0, 0, 0, 1}));
   EXPECT_EQ(h.most(), 3);
-  // A limit beyond the peaks widens the bins, and the peaks move with them.
-  const Histogram wide = PeakHistogram({0, 0, 0, 9}, std::nullopt, 18.0);
-  EXPECT_EQ(wide.counts, (std::vector<int>{3, 0, 1, 0, 0}));
+}
+
+// The limits lie on edges between bins: a bin is wholly within them or
+// wholly outside, so that its colour tells.
+TEST(PeakHistogram, TheLimitsAreEdgesBetweenBins) {
+  const struct {
+    const char* name;
+    std::vector<double> peaks;
+    std::optional<double> lower, upper;
+    bool upperOnEdge;  // bins wider than the limits' gap hold it in one
+  } cases[] = {
+      {"both", {480, 612, 655, 590, 720, 640, 830, 600, 700, 560}, 500.0, 800.0, true},
+      {"lower only", {98, 99, 100, 101, 102}, 99.5, std::nullopt, false},
+      {"upper only", {98, 99, 100, 101, 102}, std::nullopt, 100.2, true},
+      {"far-flung peaks", {0, 1e6}, 10.0, 11.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Histogram h = PeakHistogram(c.peaks, c.lower, c.upper);
+    ASSERT_LE(static_cast<int>(h.counts.size()), Histogram::kMostBins);
+    EXPECT_EQ(std::accumulate(h.counts.begin(), h.counts.end(), 0), static_cast<int>(c.peaks.size()));
+    for (const std::optional<double>& limit : {c.lower, c.upperOnEdge ? c.upper : std::optional<double>()}) {
+      if (!limit) continue;
+      const double edges = (*limit - h.from) / h.width;
+      EXPECT_NEAR(edges, std::round(edges), 1e-9) << *limit;
+    }
+  }
+  // 500 to 800 in whole bins: 480 alone below, 830 alone above.
+  const Histogram h = PeakHistogram(cases[0].peaks, 500.0, 800.0);
+  const int below = static_cast<int>(std::round((500 - h.from) / h.width));
+  const int above = static_cast<int>(std::round((800 - h.from) / h.width));
+  EXPECT_EQ(std::accumulate(h.counts.begin(), h.counts.begin() + below, 0), 1);
+  EXPECT_EQ(std::accumulate(h.counts.begin() + above, h.counts.end(), 0), 1);
 }
 
 TEST(PeakHistogram, NoPeaksNoBins) {
