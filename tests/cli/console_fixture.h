@@ -129,6 +129,7 @@ class ConsoleRunner {
     env.monotonicMs = clock::MonotonicMsNow;
     env.settingsFile = dir.filePath("config.ini");
     env.decimalSeparator = separator;
+    env.reportProgram = reportProgram;
     ConsoleRun result;
     result.code = RunConsole(arguments, env);
     if (output.stream != nullptr) std::fclose(output.stream);
@@ -167,6 +168,8 @@ class ConsoleRunner {
 
   QTemporaryDir dir;
   QChar separator = QLatin1Char('.');
+  // The report program the tests command runs (none by default).
+  QString reportProgram;
   std::vector<hid::sim::SimDeviceSpec> specs;
   std::shared_ptr<sim::VestrixInstrument> instrument;
   std::vector<std::shared_ptr<hid::sim::SimDevice>> plugged;

@@ -1,0 +1,68 @@
+// vestrix-cli tests --report: the report written by the report program,
+// with the tests as they were printed; without that program, or onto what
+// is no file, an error.
+#include "cli/console_fixture.h"
+#include "cli/exit_code.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace vestrix::cli {
+namespace {
+
+class TestsReport : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    reportProgram = QStringLiteral(REPORT_PROGRAM);
+    // The demo's pulls without noise, 50 ms a measurement whatever the pace.
+    model([](sim::InstrumentModel& m) {
+      m.setSignal(sim::Signal::Tests);
+      m.setNoise(0);
+      m.setSignalTime([n = 0]() mutable { return 0.05 * n++; });
+      return 0;
+    });
+  }
+};
+
+TEST_F(TestsReport, HoldsTheTestsAsTheyWerePrinted) {
+  std::ofstream(path("config.ini")) << "[Options]\r\nLanguage=2\r\n";
+  const ConsoleRun r = run({"tests", "--count", "3", "--lower", "600", "--upper", "700", "--report", path("b.pdf")});
+  EXPECT_EQ(r.code, kCheckFailed) << r.err;  // 590 is below
+  ASSERT_TRUE(QFileInfo(QString::fromStdString(path("b.pdf"))).isFile()) << r.err;
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("b.pdf")), QStringLiteral("-")});
+  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  ASSERT_TRUE(pdftotext.waitForFinished());
+  const std::string text = pdftotext.readAllStandardOutput().toStdString();
+  EXPECT_NE(text.find("Test report"), std::string::npos);  // the window's language
+  EXPECT_NE(text.find("vestrix-cli 1.10"), std::string::npos);
+  EXPECT_NE(text.find("VESTRIX"), std::string::npos);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  for (int i = 1; i <= 3; ++i) {
+    // The peak, the sixth field of a test's line.
+    std::string field = lines[static_cast<std::size_t>(i)];
+    for (int f = 0; f < 5; ++f) field = field.substr(field.find(';') + 1);
+    field = field.substr(0, field.find(';'));
+    EXPECT_NE(text.find(field), std::string::npos) << field;
+  }
+}
+
+TEST_F(TestsReport, WithoutTheReportProgramNothingIsTaken) {
+  reportProgram.clear();
+  const ConsoleRun r = run({"tests", "--count", "1", "--report", path("b.pdf")});
+  EXPECT_EQ(r.code, kUsage);
+  EXPECT_NE(r.err.find("vestrix-report"), std::string::npos) << r.err;
+  EXPECT_EQ(platformsMade, 0);
+}
+
+TEST_F(TestsReport, OntoAFolderIsAnOutputFailure) {
+  const ConsoleRun r = run({"tests", "--count", "1", "--report", dir.path().toStdString()});
+  EXPECT_EQ(r.code, kOutputFailed);
+  EXPECT_NE(r.err.find("not written"), std::string::npos) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 4u) << r.out;  // the tests printed all the same
+}
+
+}  // namespace
+}  // namespace vestrix::cli
