@@ -12,18 +12,32 @@
 //    reading the same file's bytes alone.
 //  capture_*: the test capture's cost for one sample of the demo's pull
 //    tests; baseline: the running statistics alone.
+//  overlay_*: 500 tests of 400 samples overlaid in a 1000 x 400 view: the
+//    redraw (the tests' density picture kept) and the density picture made
+//    anew; baseline: the 500 curves drawn as polylines.
+//  report_500_tests_s: the PDF test report of those 500 tests; baseline:
+//    the same results' lines written as plain text into a PDF.
 #include "bench_util.h"
 #include "capture/force_test_capture.h"
+#include "capture/report_data.h"
+#include "capture/results_file.h"
+#include "capture/test_trace.h"
+#include "chart/batch_overlay.h"
 #include "chart/decimation.h"
 #include "chart/plot_view.h"
 #include "chart/review_loader.h"
 #include "chart/sample_history.h"
 #include "record/record_line.h"
 #include "record/record_reader.h"
+#include "report/report_words.h"
+#include "report/test_report.h"
 #include "simulated_instrument/instrument_model.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -201,6 +215,119 @@ void Capture() {
   bench::Print("capture_running_stats_baseline_ns_per_sample", bench::MicrosSince(start) * 1000 / n, "ns");
 }
 
+// A batch of pulls of 400 samples each (0.45 s kept before and after),
+// their peaks spread around 100, captured with their traces.
+capture::ReportData Batch(int tests) {
+  capture::CaptureSettings rules;
+  rules.lowerLimit = 90;
+  rules.upperLimit = 110;
+  rules.preSeconds = 0.45;
+  rules.postSeconds = 0.45;
+  capture::ForceTestCapture capture(rules);
+  capture::TraceCollector traces;
+  std::int64_t now = 0;
+  const auto feed = [&](double v) {
+    const bool ended = capture.feed(now, v);
+    traces.feed(now, v, capture, ended);
+    now += 15;
+  };
+  for (int t = 0; t < tests; ++t) {
+    const double peak = 100 + 6 * std::sin(t * 1.7) + 2 * std::cos(t * 0.31);
+    for (int i = 0; i < 31; ++i) feed(0);
+    for (int i = 1; i <= 169; ++i) feed(peak * i / 169.0);
+    for (int i = 169; i >= 0; --i) feed(peak * i / 169.0 * (i > 160 ? 1 : 0.98));
+  }
+  for (int i = 0; i < 31; ++i) feed(0);
+  traces.finish();
+  capture::ReportData d;
+  d.header.program = QStringLiteral("VESTRIX PC - 1.10");
+  d.unit = QStringLiteral("N");
+  d.rules = rules;
+  d.tests = capture.tests();
+  d.traces = traces.traces();
+  d.lowerLimit = capture.batch().lowerLimit;
+  d.upperLimit = capture.batch().upperLimit;
+  return d;
+}
+
+void Overlay(const capture::ReportData& batch) {
+  std::size_t samples = 0;
+  for (const capture::TestTrace& t : batch.traces) samples += t.values.size();
+  bench::Print("overlay_tests", static_cast<double>(batch.traces.size()), "tests");
+  bench::Print("overlay_samples_per_test", static_cast<double>(samples) / batch.traces.size(), "samples");
+  chart::BatchOverlay overlay;
+  overlay.setTraces(batch.traces);
+  overlay.setLimits(batch.rules.lowerLimit, batch.rules.upperLimit);
+  overlay.setTexts(QStringLiteral("Time [s]"), QStringLiteral("Force [N]"), QLatin1Char('.'));
+  QImage image(1000, 400, QImage::Format_ARGB32_Premultiplied);
+  const auto draw = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    overlay.draw(painter, image.rect());
+  };
+  draw();
+  int chosen = 0;
+  volatile QRgb sink = 0;
+  bench::Print("overlay_redraw_500x400_ms",
+               MedianMs(15,
+                        [&] {
+                          overlay.setChosen(++chosen % 500 + 1);  // another test chosen: the density is kept
+                          draw();
+                        }),
+               "ms");
+  bench::Print(
+      "overlay_density_anew_500x400_ms",
+      MedianMs(15, [&] { sink = chart::BatchOverlay::Density(batch.traces, overlay.axes(), Qt::blue).pixel(0, 0); }),
+      "ms");
+  bench::Print("overlay_polylines_baseline_ms",
+               MedianMs(15,
+                        [&] {
+                          image.fill(Qt::white);
+                          QPainter painter(&image);
+                          const chart::FigureAxes& axes = overlay.axes();
+                          for (const capture::TestTrace& t : batch.traces) {
+                            QPolygonF line;
+                            for (std::size_t i = 0; i < t.values.size(); ++i) {
+                              line << QPointF(axes.x(t.timesMs[i] / 1000.0), axes.y(t.values[i]));
+                            }
+                            painter.drawPolyline(line);
+                          }
+                        }),
+               "ms");
+}
+
+void Report(const capture::ReportData& batch) {
+  const report::ReportWords words = report::WordsOf(2, QLatin1Char('.'));
+  QByteArray pdf;
+  bench::Print("report_500_tests_s", MedianMs(3, [&] { pdf = report::ReportPdf(batch, words); }) / 1000.0, "s");
+  bench::Print("report_500_tests_kib", pdf.size() / 1024.0, "KiB");
+  // The same results as lines of plain text, 60 to a page.
+  const QList<QByteArray> lines =
+      capture::ResultsText(batch.tests, batch.batch(), batch.rules, batch.clock, QLatin1Char('.'), batch.unit)
+          .split('\n');
+  bench::Print("report_plain_text_pdf_baseline_s",
+               MedianMs(3,
+                        [&] {
+                          QByteArray bytes;
+                          QBuffer buffer(&bytes);
+                          buffer.open(QIODevice::WriteOnly);
+                          QPdfWriter writer(&buffer);
+                          QPainter painter(&writer);
+                          const int step = painter.fontMetrics().height();
+                          int y = step;
+                          for (const QByteArray& line : lines) {
+                            if (y > writer.height() - step) {
+                              writer.newPage();
+                              y = step;
+                            }
+                            painter.drawText(0, y, QString::fromUtf8(line));
+                            y += step;
+                          }
+                        }) /
+                   1000.0,
+               "s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,5 +338,8 @@ int main(int argc, char** argv) {
   LiveColumns();
   ReviewLoad();
   Capture();
+  const capture::ReportData batch = Batch(500);
+  Overlay(batch);
+  Report(batch);
   return 0;
 }

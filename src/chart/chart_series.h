@@ -16,5 +16,11 @@ QColor SeriesColour(SeriesKind kind);
 const char* SeriesControl(SeriesKind kind);
 // Its English text.
 const char* SeriesCaption(SeriesKind kind);
+// Whether it is a force (the strain-gauge input and its minimum and
+// maximum), scaled on the left axis; the others take the right one when
+// shown beside a force.
+constexpr bool IsForce(SeriesKind kind) {
+  return kind == SeriesKind::Tens || kind == SeriesKind::Min || kind == SeriesKind::Max;
+}
 
 }  // namespace vestrix::chart

@@ -227,6 +227,7 @@ void ChartsPage::showSeriesOf(const std::array<SeriesKind, 5>& series, const std
   for (std::size_t i = 0; i < series.size(); ++i) {
     QCheckBox* box = seriesBox(series[i]);
     plot_->setSeriesColour(static_cast<int>(i), SeriesColour(series[i]));
+    plot_->setSeriesOnRightAxis(static_cast<int>(i), !IsForce(series[i]));
     plot_->setSeriesVisible(static_cast<int>(i), present[i] && box->isChecked());
     if (!present[i]) continue;
     box->adjustSize();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace vestrix::chart {
@@ -72,6 +73,22 @@ void PlotView::setHistory(const SampleHistory* history, TimeBase base) {
 }
 
 void PlotView::setSeriesColour(int series, QColor colour) { colours_[static_cast<std::size_t>(series)] = colour; }
+
+void PlotView::setSeriesOnRightAxis(int series, bool right) {
+  right_[static_cast<std::size_t>(series)] = right;
+  update();
+}
+
+bool PlotView::rightAxisShown() const {
+  bool left = false;
+  bool right = false;
+  const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
+  for (int s = 0; s < count; ++s) {
+    if (!visible_[static_cast<std::size_t>(s)]) continue;
+    (right_[static_cast<std::size_t>(s)] ? right : left) = true;
+  }
+  return left && right;
+}
 
 void PlotView::setSeriesVisible(int series, bool visible) {
   visible_[static_cast<std::size_t>(series)] = visible;
@@ -158,7 +175,8 @@ void PlotView::setSeriesUnit(int series, const QString& unit) {
 
 QRect PlotView::plotRect() const {
   const int left = kLeftMargin + (valueTitle_.isEmpty() ? 0 : kTitleWidth);
-  return QRect(left, kTopMargin, std::max(1, width() - left - kRightMargin),
+  const int rightMargin = kRightMargin + (rightAxisShown() ? kLeftMargin : 0);
+  return QRect(left, kTopMargin, std::max(1, width() - left - rightMargin),
                std::max(1, height() - kTopMargin - kBottomMargin));
 }
 
@@ -254,13 +272,45 @@ std::int64_t PlotView::timeAtX(double x) const {
   return from + static_cast<std::int64_t>(std::llround((x - plot.left()) * (to - from) / plot.width()));
 }
 
-double PlotView::yOfValue(double value) const {
+double PlotView::yOfValue(double value, const ValueRange& range) const {
   const QRect plot = plotRect();
-  const double y = plot.bottom() - (value - values_.low) / (values_.high - values_.low) * (plot.height() - 1);
+  const double y = plot.bottom() - (value - range.low) / (range.high - range.low) * (plot.height() - 1);
   return std::clamp(y, plot.top() - 10000.0, plot.bottom() + 10000.0);
 }
 
+namespace {
+
+// An automatic range for the columns of the series chosen, kept while the
+// data fits and fills a fair part of it: the axis does not twitch with
+// every sample.
+void AutoRange(ValueRange& range, const std::array<Decimated, SampleHistory::kMaxSeries>& columns,
+               const std::function<bool(std::size_t)>& chosen, int ticks) {
+  double low = INFINITY;
+  double high = -INFINITY;
+  for (std::size_t s = 0; s < columns.size(); ++s) {
+    if (!chosen(s)) continue;
+    for (const Column& c : columns[s].columns) {
+      if (!c.finite) continue;
+      low = std::min(low, double{c.min});
+      high = std::max(high, double{c.max});
+    }
+  }
+  if (!std::isfinite(low)) return;  // nothing to scale by: the range stays
+  const ValueRange nice = NiceRange(low, high, ticks);
+  const bool fits = range.low <= low && high <= range.high;
+  const bool fills = (high - low) * 4 >= range.high - range.low || (nice.high - nice.low) * 2 >= range.high - range.low;
+  if (!(fits && fills)) range = nice;
+}
+
+}  // namespace
+
 void PlotView::updateAutoRange(const std::array<Decimated, kMaxSeries>& columns) {
+  const int ticks = std::max(2, plotRect().height() / kValueTickSpacing);
+  const bool split = rightAxisShown();
+  // The right axis is always automatic; the left one as asked.
+  if (split)
+    AutoRange(
+        rightValues_, columns, [&](std::size_t s) { return visible_[s] && right_[s]; }, ticks);
   if (zoomedValues_) {
     values_ = *zoomedValues_;
     return;
@@ -269,25 +319,8 @@ void PlotView::updateAutoRange(const std::array<Decimated, kMaxSeries>& columns)
     values_ = *fixedValues_;
     return;
   }
-  double low = INFINITY;
-  double high = -INFINITY;
-  for (std::size_t s = 0; s < columns.size(); ++s) {
-    if (!visible_[s]) continue;
-    for (const Column& c : columns[s].columns) {
-      if (!c.finite) continue;
-      low = std::min(low, double{c.min});
-      high = std::max(high, double{c.max});
-    }
-  }
-  if (!std::isfinite(low)) return;  // nothing to scale by: the range stays
-  const int ticks = std::max(2, plotRect().height() / kValueTickSpacing);
-  const ValueRange nice = NiceRange(low, high, ticks);
-  // Kept while the data fits and fills a fair part of it: the axis does
-  // not twitch with every sample.
-  const bool fits = values_.low <= low && high <= values_.high;
-  const bool fills =
-      (high - low) * 4 >= values_.high - values_.low || (nice.high - nice.low) * 2 >= values_.high - values_.low;
-  if (!(fits && fills)) values_ = nice;
+  AutoRange(
+      values_, columns, [&](std::size_t s) { return visible_[s] && !(split && right_[s]); }, ticks);
 }
 
 void PlotView::paintEvent(QPaintEvent*) {
@@ -322,6 +355,23 @@ void PlotView::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(plot.left() - kLeftMargin, y - metrics.height() / 2, kLeftMargin - 4, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, tick.label);
+  }
+  if (rightAxisShown()) {
+    // Its labels in the colour of its first series shown, without a grid of its own.
+    for (std::size_t s = 0; s < right_.size(); ++s) {
+      if (right_[s] && visible_[s]) {
+        painter.setPen(colours_[s]);
+        break;
+      }
+    }
+    for (const ValueTick& tick :
+         ValueTicks(rightValues_.low, rightValues_.high, std::max(2, plot.height() / kValueTickSpacing), separator_)) {
+      const int y = static_cast<int>(std::lround(yOfValue(tick.value, rightValues_)));
+      painter.drawLine(plot.right() + 1, y, plot.right() + 4, y);
+      painter.drawText(QRect(plot.right() + 6, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, tick.label);
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
   }
   if (!valueTitle_.isEmpty()) {
     painter.save();
@@ -362,7 +412,8 @@ void PlotView::paintEvent(QPaintEvent*) {
   drawGuides(painter);
   for (int s = 0; s < kMaxSeries; ++s) {
     if (history_ != nullptr && s < history_->seriesCount() && visible_[static_cast<std::size_t>(s)]) {
-      drawSeries(painter, columns[static_cast<std::size_t>(s)], colours_[static_cast<std::size_t>(s)]);
+      drawSeries(painter, columns[static_cast<std::size_t>(s)], colours_[static_cast<std::size_t>(s)],
+                 rangeOf(static_cast<std::size_t>(s)));
     }
   }
   drawPeaks(painter);
@@ -424,7 +475,8 @@ void PlotView::drawPeaks(QPainter& painter) const {
   painter.setBrush(Qt::NoBrush);
 }
 
-void PlotView::drawSeries(QPainter& painter, const Decimated& d, QColor colour) const {
+void PlotView::drawSeries(QPainter& painter, const Decimated& d, QColor colour, const ValueRange& range) const {
+  const auto yOfValue = [&](double value) { return this->yOfValue(value, range); };
   const QRect plot = plotRect();
   std::vector<QLineF> lines;
   lines.reserve(d.columns.size() * 2);
@@ -510,7 +562,9 @@ void PlotView::drawReadout(QPainter& painter, const std::array<Decimated, kMaxSe
         const std::size_t k = static_cast<std::size_t>(x - plot.left());
         if (k >= c.size() || !c[k].finite) continue;
         // Within a few pixels of the box is as good as under it.
-        if (yOfValue(c[k].max) <= box.bottom() + 6 && yOfValue(c[k].min) >= box.top() - 6) ++count;
+        if (yOfValue(c[k].max, rangeOf(s)) <= box.bottom() + 6 && yOfValue(c[k].min, rangeOf(s)) >= box.top() - 6) {
+          ++count;
+        }
       }
     }
     return count;

@@ -72,6 +72,13 @@ class PlotView : public QWidget {
   const QString& valueTitle() const { return valueTitle_; }
   // The unit the readout writes after a series' values ("" for none).
   void setSeriesUnit(int series, const QString& unit);
+  // A series of another kind than the first (a counter beside a force):
+  // while it is shown together with a series that is not, it is scaled on
+  // a value axis of its own on the right, always automatic.
+  void setSeriesOnRightAxis(int series, bool right);
+  // Whether the right axis is drawn now, and its values.
+  bool rightAxisShown() const;
+  ValueRange rightValueRange() const { return rightValues_; }
 
   // Live: the newest samples over spanMs (0: everything kept).
   void showLive(std::int64_t spanMs);
@@ -151,8 +158,13 @@ class PlotView : public QWidget {
   void updateAutoRange(const std::array<Decimated, kMaxSeries>& columns);
   std::int64_t timeAtX(double x) const;
   double xOfTime(std::int64_t time) const;
-  double yOfValue(double value) const;
-  void drawSeries(QPainter& painter, const Decimated& columns, QColor colour) const;
+  double yOfValue(double value) const { return yOfValue(value, values_); }
+  double yOfValue(double value, const ValueRange& range) const;
+  // The values a series is drawn against.
+  const ValueRange& rangeOf(std::size_t series) const {
+    return rightAxisShown() && right_[series] ? rightValues_ : values_;
+  }
+  void drawSeries(QPainter& painter, const Decimated& columns, QColor colour, const ValueRange& range) const;
   void drawGuides(QPainter& painter) const;
   void drawPeaks(QPainter& painter) const;
   void drawReadout(QPainter& painter, const std::array<Decimated, kMaxSeries>& columns) const;
@@ -181,6 +193,8 @@ class PlotView : public QWidget {
   std::optional<ValueRange> fixedValues_;
   std::optional<ValueRange> zoomedValues_;  // Shift+wheel while stopped
   ValueRange values_{0, 1};
+  std::array<bool, kMaxSeries> right_{};
+  ValueRange rightValues_{0, 1};
   std::optional<std::pair<std::int64_t, std::int64_t>> highlight_;
   PlotGuides guides_;
   std::optional<std::int64_t> fixedCursor_;
