@@ -234,8 +234,8 @@ capture::ReportData Batch(int tests) {
   for (int t = 0; t < tests; ++t) {
     const double peak = 100 + 6 * std::sin(t * 1.7) + 2 * std::cos(t * 0.31);
     for (int i = 0; i < 31; ++i) feed(0);
-    for (int i = 1; i <= 169; ++i) feed(peak * i / 169.0);
-    for (int i = 169; i >= 0; --i) feed(peak * i / 169.0 * (i > 160 ? 1 : 0.98));
+    for (int i = 1; i <= 184; ++i) feed(peak * i / 184.0);
+    for (int i = 184; i >= 0; --i) feed(peak * i / 184.0 * (i > 175 ? 1 : 0.98));
   }
   for (int i = 0; i < 31; ++i) feed(0);
   traces.finish();

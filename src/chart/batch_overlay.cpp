@@ -108,19 +108,19 @@ QImage BatchOverlay::Density(const std::vector<capture::TestTrace>& traces, cons
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   if (most == 0) return image;
-  // A single trace stays visible; the most-crossed pixels are opaque.
-  std::array<QRgb, 256> ramp{};
-  for (int a = 0; a < 256; ++a) {
-    ramp[static_cast<std::size_t>(a)] = qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(), a));
-  }
+  // A single trace stays visible; the most-crossed pixels are opaque: a
+  // colour for each count, made once.
+  std::vector<QRgb> byCount(static_cast<std::size_t>(most) + 1);
   const double scale = 1.0 / std::log1p(double(most));
+  for (std::size_t c = 1; c < byCount.size(); ++c) {
+    const int alpha = std::min(255, 70 + static_cast<int>(185 * std::log1p(double(c)) * scale));
+    byCount[c] = qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(), alpha));
+  }
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     const std::uint16_t* in = counts.data() + static_cast<std::size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
-      if (in[x] == 0) continue;
-      const int alpha = 70 + static_cast<int>(185 * std::log1p(double(in[x])) * scale);
-      row[x] = ramp[static_cast<std::size_t>(std::min(alpha, 255))];
+      if (in[x] != 0) row[x] = byCount[in[x]];
     }
   }
   return image;
