@@ -105,7 +105,7 @@ int TestsCommand(CommandContext& context) {
   // A test under way when the run ends is judged as it stands.
   if (capture.interrupt()) {
     context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
-    traces.testInterrupted(capture);
+    if (report) traces.testInterrupted(capture);
   }
   const QByteArray batch = capture::BatchText(capture.batch(), env.decimalSeparator, unit);
   const qsizetype split = batch.indexOf('\n') + 1;
