@@ -30,6 +30,8 @@ const std::vector<OptionSpec> kCommon = {
      "gives), when several are plugged in"},
     {"--demo", "", "a simulated instrument instead of the hardware"},
     {"--signal", "SIGNAL", "with --demo: 'wave' (the default) or 'tests' (a series of pull tests)"},
+    {"--decimal", "point|comma",
+     "the decimal separator of text, CSV, record and test lines (default: the user's locale's)"},
     {"--help", "", "show the help and exit"},
 };
 
@@ -85,6 +87,9 @@ const std::vector<CommandSpec> kCommands = {
      "print the measurements as they arrive, one line each",
      {{"--count", "N", "stop after N measurements"},
       {"--once", "", "print one measurement and exit"},
+      {"--every", "N", "print every Nth measurement (default 1: every 15 ms)"},
+      {"--rate", "HZ", "print at most this many measurements a second (1: one a second)"},
+      {"--timeout", "SECONDS", "end with exit 5 when no measurement came for this long"},
       {"--format", "FORMAT",
        "text (the Display page's values, the default), json (JSON lines), csv (the record\n"
        "file's lines) or influx (the line protocol of time-series databases)"}},
@@ -111,8 +116,12 @@ const std::vector<CommandSpec> kCommands = {
      0,
      2,
      "write a parameter and read it back, or restore a backup",
-     {{"--from", "FILE", "restore the parameters of a backup ('get all --json'), only those that differ"},
-      {"--dry-run", "", "with --from: check the file and say what would change, send nothing"}},
+     {{"--from", "FILE",
+       "restore the parameters of a backup ('get all --json'), only those that differ;\n"
+       "- reads the backup from standard input"},
+      {"--dry-run", "", "with --from: check the file and say what would change, send nothing"},
+      {"--only", "PARAM,...", "with --from: restore these parameters alone"},
+      {"--except", "PARAM,...", "with --from: restore all but these (ModbusAdr, say, when cloning onto a bus)"}},
      "Numbers are written with a point. A list takes its entry's text or its value (the position\n"
      "from 0; for ModbusAdr the address). A number beyond a parameter's range is clamped to it.\n\n" +
          ParameterNames()},

@@ -34,6 +34,12 @@ CommandContext::CommandContext(const Invocation& invocation, ConsoleEnvironment&
     wanted_ = canonical.isEmpty() ? *node : canonical.toStdString();
     if (wanted_.empty()) throw CommandEnd{kUsage, "--device needs a device node"};
   }
+  if (const std::optional<std::string> decimal = args_.value("--decimal")) {
+    if (*decimal != "point" && *decimal != "comma") {
+      throw CommandEnd{kUsage, "--decimal is 'point' or 'comma', not '" + *decimal + "'"};
+    }
+    env_.decimalSeparator = *decimal == "comma" ? QLatin1Char(',') : QLatin1Char('.');
+  }
 }
 
 CommandContext::~CommandContext() {
@@ -99,12 +105,12 @@ std::optional<long long> CommandContext::count(const std::string& option) const 
   return n;
 }
 
-std::optional<double> CommandContext::seconds(const std::string& option) const {
+std::optional<double> CommandContext::positive(const std::string& option, const std::string& what) const {
   const std::optional<std::string> text = args_.value(option);
   if (!text) return std::nullopt;
   const std::optional<double> n = numbers::ParseNumber(QString::fromStdString(*text), QLatin1Char('.'));
   if (!n || !std::isfinite(*n) || *n <= 0 || *n > 1e9) {
-    throw CommandEnd{kUsage, option + " takes a time in seconds above 0, not '" + *text + "'"};
+    throw CommandEnd{kUsage, option + " takes " + what + " above 0, not '" + *text + "'"};
   }
   return n;
 }

@@ -62,7 +62,9 @@ class CommandContext {
   // CommandEnd with code 2 when it is not such a number.
   std::optional<long long> count(const std::string& option) const;
   // An option's time in seconds, more than 0; nothing when not given.
-  std::optional<double> seconds(const std::string& option) const;
+  std::optional<double> seconds(const std::string& option) const { return positive(option, "a time in seconds"); }
+  // An option's number above 0 (at most 1e9); what it is, for the error.
+  std::optional<double> positive(const std::string& option, const std::string& what) const;
 
   // The settings file of the window the program goes with.
   QString settingsFile() const;

@@ -16,6 +16,7 @@ namespace vestrix::cli {
 
 // What the program meets outside itself; tests put in their own.
 struct ConsoleEnvironment {
+  std::FILE* in = stdin;  // what "set --from -" reads
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   bool errIsTerminal = false;  // progress lines go there only then

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace vestrix::cli {
 
@@ -19,7 +20,21 @@ void MeasurementRun::run(const std::function<void(const protocol::MeasurementSam
     signalled_ = true;
     session.interrupt();
   });
-  session.onMeasurement = onSample;
+  QTimer silence;
+  silence.setSingleShot(true);
+  bool silenced = false;
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    silenced = true;
+    session.interrupt();
+  });
+  if (silenceLimitMs_) {
+    session.onMeasurement = [&](const protocol::MeasurementSample& sample) {
+      silence.start(static_cast<int>(std::min<std::int64_t>(*silenceLimitMs_, 2000000000)));
+      onSample(sample);
+    };
+  } else {
+    session.onMeasurement = onSample;
+  }
   session.onConnection = [this](bool connected) {
     context_.note(connected ? "the instrument is back: measuring again"
                             : "the instrument is gone: waiting for it to come back");
@@ -53,10 +68,17 @@ void MeasurementRun::run(const std::function<void(const protocol::MeasurementSam
     const double remaining = *seconds * 1000.0 - static_cast<double>(elapsedMs());
     limit.start(static_cast<int>(std::clamp(remaining, 0.0, 2.0e9)));
   }
+  if (silenceLimitMs_ && !silence.isActive())
+    silence.start(static_cast<int>(std::min<std::int64_t>(*silenceLimitMs_, 2000000000)));
   session.waitFor(finished, -1);
   session.stopPolling();
   session.onMeasurement = nullptr;
   session.onConnection = nullptr;
+  if (silenced) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", static_cast<double>(*silenceLimitMs_) / 1000.0);
+    throw CommandEnd{kNoReply, std::string("no measurement from the instrument for ") + limit + " s"};
+  }
 }
 
 }  // namespace vestrix::cli

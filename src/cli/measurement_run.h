@@ -24,6 +24,10 @@ class MeasurementRun {
   void run(const std::function<void(const protocol::MeasurementSample&)>& onSample,
            const std::function<bool()>& finished, std::optional<double> seconds);
 
+  // A run that has had no measurement for this long (connected or not)
+  // ends with CommandEnd 5, the time said.
+  void setSilenceLimit(double seconds) { silenceLimitMs_ = static_cast<std::int64_t>(seconds * 1000.0); }
+
   // Milliseconds since run() began.
   std::int64_t elapsedMs() const;
   bool signalled() const { return signalled_; }
@@ -32,6 +36,7 @@ class MeasurementRun {
   CommandContext& context_;
   std::int64_t startMs_ = 0;
   bool signalled_ = false;
+  std::optional<std::int64_t> silenceLimitMs_;
 };
 
 }  // namespace vestrix::cli

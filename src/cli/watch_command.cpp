@@ -27,6 +27,10 @@ int WatchCommand(CommandContext& context) {
     if (count) throw CommandEnd{kUsage, "--once and --count go not together"};
     count = 1;
   }
+  // Thinned: every Nth measurement, and at most so many a second.
+  const long long every = context.count("--every").value_or(1);
+  const std::optional<double> rate = context.positive("--rate", "a number of lines a second");
+  const std::optional<double> timeout = context.seconds("--timeout");
   ConsoleEnvironment& env = context.env();
   const record::ColumnChoice columns = DefaultColumns();
 
@@ -34,14 +38,26 @@ int WatchCommand(CommandContext& context) {
   session.readUnit();  // unknown when the instrument does not say it
   const std::string device = context.deviceNode();
   MeasurementRun run(context);
+  if (timeout) run.setSilenceLimit(*timeout);
   // The session keeps the unit across reconnections.
   const auto unit = [&] { return measure::UnitSymbol(session.unit()); };
   long long printed = 0;
   std::int64_t lastNs = 0;
+  long long measured = 0;
+  std::optional<std::int64_t> lastPrintedMs;
   if (*format == WatchFormat::Csv && !context.print(Line(record::RecordHeader(columns)))) return kDone;
   run.run(
       [&](const protocol::MeasurementSample& sample) {
         if (context.output().failed()) return;
+        if (measured++ % every != 0) return;
+        if (rate) {
+          // A line once 1/rate has passed since the one before (the poll's
+          // jitter aside: a tenth of the interval early is on time).
+          const std::int64_t now = env.monotonicMs();
+          const double interval = 1000.0 / *rate;
+          if (lastPrintedMs && static_cast<double>(now - *lastPrintedMs) < interval * 0.9) return;
+          lastPrintedMs = now;
+        }
         std::string line;
         switch (*format) {
           case WatchFormat::Text: line = TextLine(sample, env.decimalSeparator, unit()); break;

@@ -193,6 +193,45 @@ TEST_F(Commands, ABackupRestoresOnlyWhatDiffers) {
   EXPECT_EQ(writesSent(), 0);
 }
 
+// A backup from standard input (another instrument's, piped), restored in
+// part: --only the parameters named, or --except them; what differs and
+// is left out is said.
+TEST_F(Commands, ABackupFromStandardInputRestoredInPart) {
+  ConsoleRun r = run({"get", "all", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  input = r.out;
+  ASSERT_EQ(run({"set", "TensCoef", "3"}).code, 0);
+  ASSERT_EQ(run({"set", "ModbusAdr", "7"}).code, 0);
+
+  r = run({"set", "--from", "-", "--except", "modbusadr"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "ModbusAdr: 7 kept (the backup has 1)\nTensCoef: 3 -> 1\n1 value changed, each read back\n");
+  EXPECT_EQ(Stored(*this, "TensCoef"), 1.0f);
+
+  ASSERT_EQ(run({"set", "TensCoef", "3"}).code, 0);
+  r = run({"set", "--from", "-", "--only", "ModbusAdr", "--dry-run"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "ModbusAdr: 7 -> 1 (not sent: a dry run)\nTensCoef: 3 kept (the backup has 1)\n1 value would change\n");
+
+  platformsMade = 0;
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"set", "--from", "-", "--only", "TensCoef", "--except", "ModbusAdr"},
+        std::vector<std::string>{"set", "--from", "-", "--only", "Colour"},
+        std::vector<std::string>{"set", "TensCoef", "2", "--only", "TensCoef"}}) {
+    EXPECT_EQ(run(wrong).code, 2) << wrong[3];
+  }
+  input = "{]";
+  r = run({"set", "--from", "-"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("the standard input: "), std::string::npos) << r.err;
+  input = std::string(2 * 1024 * 1024, ' ');
+  r = run({"set", "--from", "-"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+  EXPECT_EQ(platformsMade, 0);
+}
+
 TEST_F(Commands, ABrokenBackupSendsNothing) {
   ConsoleRun r = run({"get", "all", "--json"});
   const std::string good = r.out;
@@ -273,6 +312,54 @@ TEST_F(Commands, RecordWritesTheWindowsFileAndAppends) {
   separator = QLatin1Char(',');
   r = run({"record", path("r.csv"), "--count", "2", "--columns", "tens,no"});
   EXPECT_EQ(file("r.csv"), first + "No.;Tensometr;\r\n0;13,25;\r\n1;13,50;\r\n");
+}
+
+// --decimal overrides the user's separator for the lines meant for people
+// and spreadsheets; JSON keeps its point.
+TEST_F(Commands, TheDecimalSeparatorAsAsked) {
+  makeScripted();
+  ConsoleRun r = run({"watch", "--count", "2", "--format", "csv", "--decimal", "comma"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Date;Time;No.;Enkoder;\n10-12-2026;8:30:5:7;0;0,00;\n10-12-2026;8:30:5:7;1;3,00;\n");
+  separator = QLatin1Char(',');
+  makeScripted();
+  r = run({"--decimal", "point", "watch", "--once"});
+  EXPECT_NE(r.out.find("tens 12.5000 N"), std::string::npos) << r.out;
+  EXPECT_EQ(run({"watch", "--decimal", "dot"}).code, 2);
+}
+
+// Thinned for a database: every Nth measurement, or at most so many a
+// second (each measurement read here 20 ms after the one before).
+TEST_F(Commands, WatchThinsItsOutput) {
+  makeScripted();
+  ConsoleRun r = run({"watch", "--count", "3", "--every", "4", "--format", "csv"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Date;Time;No.;Enkoder;\n10-12-2026;8:30:5:7;0;0.00;\n10-12-2026;8:30:5:7;1;12.00;\n"
+            "10-12-2026;8:30:5:7;2;24.00;\n");
+  makeScripted();
+  std::int64_t now = 0;
+  monotonic = [&now] { return now += 20; };
+  r = run({"watch", "--count", "3", "--rate", "20", "--format", "csv"});  // a line at least 50 ms apart
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Date;Time;No.;Enkoder;\n10-12-2026;8:30:5:7;0;0.00;\n10-12-2026;8:30:5:7;1;9.00;\n"
+            "10-12-2026;8:30:5:7;2;18.00;\n");
+  for (const char* bad : {"0", "-1", "fast"}) {
+    EXPECT_EQ(run({"watch", "--rate", bad}).code, 2) << bad;
+    EXPECT_EQ(run({"watch", "--every", bad}).code, 2) << bad;
+    EXPECT_EQ(run({"watch", "--timeout", bad}).code, 2) << bad;
+  }
+}
+
+// An instrument that falls silent ends a watch with a timeout: exit 5 and
+// a line, what came before it printed.
+TEST_F(Commands, WatchTimesOutWhenTheMeasurementsStop) {
+  makeScripted()->silentAfter = 3;
+  const ConsoleRun r = run({"watch", "--timeout", "0.3", "--format", "csv"});
+  EXPECT_EQ(r.code, 5) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 4u) << r.out;  // the header and three measurements
+  EXPECT_NE(r.err.find("no measurement from the instrument for 0.3 s"), std::string::npos) << r.err;
 }
 
 TEST_F(Commands, RecordToStandardOutputEveryNthMeasurement) {

@@ -44,5 +44,9 @@ expect '[1][999999]' vestrix-cli set TensRange ''
 expect '[]' vestrix-cli set TensUnit N ''
 expect '[]' vestrix-cli get TensUnit ''
 expect '[--json]' vestrix-cli get --j
+expect '[--only]' vestrix-cli set --from - --on
+expect '[TensCoef,TensConst][TensCoef,TensRange][TensCoef,TensOffset][TensCoef,TensCoef][TensCoef,TensPoint][TensCoef,TensUnit][TensCoef,TensFilter]' vestrix-cli set --from - --except TensCoef,Tens
+expect '[point][comma]' vestrix-cli --decimal ''
+expect '[--rate]' vestrix-cli watch --ra
 [ "$failures" -eq 0 ] && echo "completion: all cases pass"
 exit $((failures > 0))

@@ -55,8 +55,12 @@ class ScriptedInstrument : public hid::sim::SimDeviceBehaviour {
     return s;
   }
 
+  // Measurements answered before it falls silent (-1: never).
+  std::atomic<int> silentAfter{-1};
+
   void onOutputReport(const hid::sim::Report& report, hid::sim::SimDevice& device) override {
     if (report.size() > 1 && report[1] == protocol::kReadMeasurement) {
+      if (silentAfter >= 0 && next_ >= silentAfter) return;  // fallen silent
       const auto message = protocol::EncodeMeasurement(Sample(next_++));
       device.queueInput(sim::VestrixInstrument::InputReport({message.begin(), message.end()}));
       return;
@@ -111,6 +115,10 @@ class ConsoleRunner {
     const std::string errPath = dir.filePath("stderr.caught").toStdString();
     std::FILE* err = std::fopen(errPath.c_str(), "wb");
     ConsoleEnvironment env;
+    // Standard input as the test gives it (empty by default), never the test's own.
+    std::ofstream(dir.filePath("stdin").toStdString(), std::ios::binary | std::ios::trunc) << input;
+    std::FILE* in = std::fopen(dir.filePath("stdin").toStdString().c_str(), "rb");
+    env.in = in;
     env.out = output.stream;
     env.err = err;
     env.outDescriptor = output.fd;
@@ -126,7 +134,7 @@ class ConsoleRunner {
     env.demoPlatform = [](sim::Signal signal) { return sim::MakeDemoBus(signal); };
     env.localClock = [] { return record::ClockReading{2026, 12, 10, 8, 30, 5, 7}; };
     env.unixMs = [this] { return unixMs += 15; };
-    env.monotonicMs = clock::MonotonicMsNow;
+    env.monotonicMs = monotonic;
     env.settingsFile = dir.filePath("config.ini");
     env.decimalSeparator = separator;
     env.reportProgram = reportProgram;
@@ -134,6 +142,7 @@ class ConsoleRunner {
     result.code = RunConsole(arguments, env);
     if (output.stream != nullptr) std::fclose(output.stream);
     std::fclose(err);
+    std::fclose(in);
     result.err = file("stderr.caught");
     return result;
   }
@@ -164,10 +173,18 @@ class ConsoleRunner {
   }
 
   // Measurements made up from a count instead of the live signals.
-  void makeScripted() { specs.front().behaviour = std::make_shared<ScriptedInstrument>(instrument); }
+  std::shared_ptr<ScriptedInstrument> makeScripted() {
+    auto scripted = std::make_shared<ScriptedInstrument>(instrument);
+    specs.front().behaviour = scripted;
+    return scripted;
+  }
 
   QTemporaryDir dir;
   QChar separator = QLatin1Char('.');
+  // What the program reads on its standard input.
+  std::string input;
+  // The clock that never goes back, as the program reads it.
+  std::function<std::int64_t()> monotonic = clock::MonotonicMsNow;
   // The report program the tests command runs (none by default).
   QString reportProgram;
   std::vector<hid::sim::SimDeviceSpec> specs;
