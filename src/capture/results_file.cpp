@@ -53,7 +53,8 @@ QByteArray RulesText(const CaptureSettings& r, QChar s, const QString& unit) {
   return text + unit.toUtf8() + ";\r\n";
 }
 
-QByteArray IsoText(std::int64_t wallMs) {
+QByteArray IsoText(std::int64_t wallMs, bool utc) {
+  if (utc) return QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC).toString(Qt::ISODateWithMs).toUtf8();
   // The PC's zone at that moment, as an offset: the same instant anywhere.
   const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs);
   return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toUtf8();
@@ -70,7 +71,7 @@ QByteArray TestLine(const CapturedTest& t, ClockBase clock, QChar s) {
   QByteArray text = QByteArray::number(t.number) + ';';
   text += (clock.elapsed ? QByteArray() : record::DateText(start)) + ';';
   text += (clock.elapsed ? QByteArray() : record::TimeText(start)) + ';';
-  text += (clock.elapsed ? QByteArray() : IsoText(t.startMs + clock.wallOffsetMs)) + ';';
+  text += (clock.elapsed ? QByteArray() : IsoText(t.startMs + clock.wallOffsetMs, clock.utc)) + ';';
   text += Fixed(t.durationSeconds(), 3, s) + ';' + Fixed(t.peak, 4, s) + ';';
   text += Fixed((t.peakMs - t.startMs) / 1000.0, 3, s) + ';' + Fixed(t.lowest, 4, s) + ';';
   text += Fixed(t.mean, 4, s) + ';' + Fixed(t.deviation, 4, s) + ';';

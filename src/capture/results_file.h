@@ -15,6 +15,7 @@ namespace vestrix::capture {
 struct ClockBase {
   std::int64_t wallOffsetMs = 0;  // added to a test's time gives the clock
   bool elapsed = false;           // the times count from a start: no date and time
+  bool utc = false;               // the ISO 8601 times in UTC ("Z"), not with the zone's offset
 };
 
 // The end of a test in words, as the results file and the table give it.
@@ -37,8 +38,8 @@ QByteArray ResultsText(const std::vector<CapturedTest>& tests, const Batch& batc
 QByteArray RulesText(const CaptureSettings& rules, QChar decimalSeparator, const QString& unit = {});
 QByteArray ResultsHeader(const QString& unit = {});
 // A moment of the PC's clock in ISO 8601 with the zone's offset then
-// ("2026-12-10T09:00:02.015+01:00").
-QByteArray IsoText(std::int64_t wallMs);
+// ("2026-12-10T09:00:02.015+01:00"), or in UTC ("2026-12-10T08:00:02.015Z").
+QByteArray IsoText(std::int64_t wallMs, bool utc = false);
 QByteArray TestLine(const CapturedTest& test, ClockBase clock, QChar decimalSeparator);
 QByteArray BatchText(const Batch& batch, QChar decimalSeparator, const QString& unit = {});
 

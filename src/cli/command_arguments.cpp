@@ -32,6 +32,7 @@ const std::vector<OptionSpec> kCommon = {
     {"--signal", "SIGNAL", "with --demo: 'wave' (the default) or 'tests' (a series of pull tests)"},
     {"--decimal", "point|comma",
      "the decimal separator of text, CSV, record and test lines (default: the user's locale's)"},
+    {"--utc", "", "ISO 8601 times (JSON, backups, test results) in UTC, not with the zone's offset"},
     {"--help", "", "show the help and exit"},
 };
 

@@ -66,6 +66,9 @@ class CommandContext {
   // An option's number above 0 (at most 1e9); what it is, for the error.
   std::optional<double> positive(const std::string& option, const std::string& what) const;
 
+  // Times in UTC (--utc) rather than with the zone's offset.
+  bool utc() const { return args_.has("--utc"); }
+
   // The settings file of the window the program goes with.
   QString settingsFile() const;
 

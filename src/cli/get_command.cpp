@@ -1,3 +1,4 @@
+#include "capture/results_file.h"
 #include "cli/commands.h"
 #include "cli/configuration_backup.h"
 #include "cli/exit_code.h"
@@ -5,7 +6,6 @@
 #include "cli/parameter_text.h"
 #include "options/command_line.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -22,7 +22,8 @@ int GetCommand(CommandContext& context) {
   const std::vector<protocol::ParameterValue> values = ReadParameters(session, parameters);
   if (json && all) {
     const BackupOrigin origin{"vestrix-cli " + options::kVersion,
-                              QDateTime::currentDateTime().toString(Qt::ISODate).toStdString(), context.deviceNode()};
+                              capture::IsoText(context.env().unixMs(), context.utc()).toStdString(),
+                              context.deviceNode()};
     context.write(BackupDocument(values, origin));
   } else if (json) {
     context.print(QJsonDocument(ParameterJson(values.front())).toJson(QJsonDocument::Compact).toStdString());

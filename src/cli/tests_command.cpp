@@ -79,7 +79,7 @@ int TestsCommand(CommandContext& context) {
   const std::optional<double> seconds = context.seconds("--duration");
   ConsoleEnvironment& env = context.env();
   // The tests' times on the PC's clock, as the Charts page has them.
-  const capture::ClockBase clock{env.unixMs() - env.monotonicMs(), false};
+  const capture::ClockBase clock{env.unixMs() - env.monotonicMs(), false, context.utc()};
   capture::ForceTestCapture capture(rules);
   // With a report: each test's samples kept for its overlay, and the
   // report program known to be there before the tests are taken.

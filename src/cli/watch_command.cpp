@@ -61,7 +61,10 @@ int WatchCommand(CommandContext& context) {
         std::string line;
         switch (*format) {
           case WatchFormat::Text: line = TextLine(sample, env.decimalSeparator, unit()); break;
-          case WatchFormat::Json: line = JsonLine(sample, env.localClock(), env.unixMs(), unit()); break;
+          case WatchFormat::Json:
+            line = JsonLine(sample, {static_cast<std::uint64_t>(measured - 1), device, env.unixMs(), context.utc()},
+                            unit());
+            break;
           case WatchFormat::Csv:
             line = Line(record::RecordFields(sample, columns, env.localClock(), static_cast<int>(printed),
                                              env.decimalSeparator));

@@ -1,8 +1,12 @@
 #include "cli/watch_format.h"
 
+#include "capture/results_file.h"
 #include "cli/number_text.h"
 #include "measure/display_texts.h"
 #include "measure/quantity_table.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <array>
 #include <cstdio>
@@ -22,6 +26,13 @@ void ForEachValue(const protocol::MeasurementSample& s, F&& f) {
 
 int Bit(std::uint8_t relay) { return relay != 0 ? 1 : 0; }
 
+// A string as JSON writes it, quoted and escaped (a Windows device path
+// has backslashes).
+std::string JsonString(const std::string& text) {
+  const QByteArray array = QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
+  return array.mid(1, array.size() - 2).toStdString();
+}
+
 }  // namespace
 
 std::optional<WatchFormat> ParseWatchFormat(const std::string& name) {
@@ -40,15 +51,13 @@ std::string TextLine(const protocol::MeasurementSample& sample, QChar decimalSep
   return line.toStdString();
 }
 
-std::string JsonLine(const protocol::MeasurementSample& s, const record::ClockReading& c, std::int64_t unixMs,
-                     const QString& unit) {
+std::string JsonLine(const protocol::MeasurementSample& s, const JsonOrigin& origin, const QString& unit) {
+  std::string line = "{\"schema\":" + std::to_string(JsonOrigin::kSchema) + ",\"seq\":" + std::to_string(origin.seq) +
+                     ",\"device\":" + JsonString(origin.device);
   char head[160];
-  std::snprintf(head, sizeof head,
-                "{\"time\":\"%04d-%02d-%02dT%02d:%02d:%02d.%03d\",\"unix_ms\":%lld,"
-                "\"device_time\":\"%04u-%02u-%02uT%02u:%02u:%02u\"",
-                c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond, static_cast<long long>(unixMs),
-                s.year, s.month, s.day, s.hour, s.minute, s.second);
-  std::string line = head;
+  std::snprintf(head, sizeof head, ",\"unix_ms\":%lld,\"device_time\":\"%04u-%02u-%02uT%02u:%02u:%02u\"",
+                static_cast<long long>(origin.unixMs), s.year, s.month, s.day, s.hour, s.minute, s.second);
+  line += ",\"time\":\"" + capture::IsoText(origin.unixMs, origin.utc).toStdString() + '"' + head;
   ForEachValue(s, [&](const char* name, float value) {
     const std::string text = ShortestText(value);
     line += std::string(",\"") + name + "\":" + (text.empty() ? "null" : text);

@@ -4,6 +4,7 @@
 #include "console_fixture.h"
 #include "protocol/codecs.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -482,6 +483,31 @@ TEST_F(TestsCommand, CompressionFromTheSettingsFileOrTheOption) {
   r = run({"tests", "--count", "1", "--direction", "tension", "--start", "10", "--end", "5"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Lines(r.out).size(), 4u) << r.out;
+}
+
+// Times a script can rely on: ISO 8601 with the zone's offset, or UTC with
+// --utc, in the tests' lines, the backups and the JSON lines alike.
+TEST_F(TestsCommand, TimesInIsoWithTheOffsetOrInUtc) {
+  fastTests();
+  unixMs = 1796900000000;
+  ConsoleRun r = run({"tests", "--count", "1", "--utc"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(Lines(r.out).at(1).find("Z;"), std::string::npos) << r.out;
+  r = run({"get", "all", "--json", "--utc"});
+  const QJsonObject backup = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_TRUE(backup["time"].toString().startsWith("2026-12-10T10:53:20")) << backup["time"].toString().toStdString();
+  EXPECT_TRUE(backup["time"].toString().endsWith("Z"));
+  r = run({"watch", "--count", "2", "--format", "json"});
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(lines[i])).object();
+    EXPECT_EQ(o["seq"].toInteger(), static_cast<qint64>(i));
+    EXPECT_EQ(o["device"].toString().left(4), "sim:");
+    // The instant it names is the one of unix_ms, whatever the zone.
+    EXPECT_EQ(QDateTime::fromString(o["time"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch(),
+              o["unix_ms"].toInteger());
+  }
 }
 
 TEST_F(TestsCommand, RefusesInvalidRules) {

@@ -1,7 +1,10 @@
 #include "cli/watch_format.h"
 
+#include "capture/results_file.h"
+
 #include "support/samples.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -11,8 +14,6 @@
 
 namespace vestrix::cli {
 namespace {
-
-const record::ClockReading kClock{2026, 12, 10, 8, 30, 5, 7};
 
 TEST(WatchFormat, TextIsTheDisplayPagesTexts) {
   EXPECT_EQ(TextLine(testing::ScriptedSample(), QLatin1Char(',')),
@@ -24,11 +25,16 @@ TEST(WatchFormat, JsonCarriesTheValuesExactlyAndNullForWhatIsNotANumber) {
   protocol::MeasurementSample s = testing::ScriptedSample();
   s.minValue = std::numeric_limits<float>::quiet_NaN();
   s.maxValue = -std::numeric_limits<float>::infinity();
-  const std::string line = JsonLine(s, kClock, 1796900000123);
+  const std::string line = JsonLine(s, {41, "\\\\?\\hid#vid_\"x\"", 1796900000123, false});
   QJsonParseError error{};
   const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
-  EXPECT_EQ(o["time"].toString(), "2026-12-10T08:30:05.007");
+  EXPECT_EQ(o["schema"].toInt(), 1);
+  EXPECT_EQ(o["seq"].toInteger(), 41);
+  EXPECT_EQ(o["device"].toString(), "\\\\?\\hid#vid_\"x\"");  // a Windows path, escaped
+  // The PC's time with the zone's offset: the same instant wherever it is read.
+  EXPECT_EQ(o["time"].toString(), QString::fromUtf8(capture::IsoText(1796900000123)));
+  EXPECT_EQ(QDateTime::fromString(o["time"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch(), 1796900000123);
   EXPECT_EQ(o["unix_ms"].toInteger(), 1796900000123);
   EXPECT_EQ(o["device_time"].toString(), "2015-01-09T14:05:09");
   EXPECT_EQ(static_cast<float>(o["tens"].toDouble()), 12.5f);
@@ -38,6 +44,12 @@ TEST(WatchFormat, JsonCarriesTheValuesExactlyAndNullForWhatIsNotANumber) {
   EXPECT_TRUE(o["max"].isNull());
   EXPECT_EQ(o["out1"].toInt(), 1);
   EXPECT_EQ(o["out2"].toInt(), 0);
+}
+
+TEST(WatchFormat, JsonTimeInUtcWhenAsked) {
+  const std::string line = JsonLine(testing::ScriptedSample(), {0, "sim:hidraw1", 1796900000123, true});
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+  EXPECT_EQ(o["time"].toString(), "2026-12-10T10:53:20.123Z");
 }
 
 TEST(WatchFormat, InfluxIsOnePointWithTagFieldsAndNanoseconds) {
