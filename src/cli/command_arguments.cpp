@@ -1,5 +1,6 @@
 #include "cli/command_arguments.h"
 
+#include "cli/parameter_text.h"
 #include "options/command_line.h"
 #include "protocol/parameter_table.h"
 
@@ -35,34 +36,6 @@ const std::vector<OptionSpec> kCommon = {
     {"--utc", "", "ISO 8601 times (JSON, backups, test results) in UTC, not with the zone's offset"},
     {"--help", "", "show the help and exit"},
 };
-
-// The shortest text without an exponent that reads back as the float.
-std::string FixedText(float value) {
-  char buffer[64];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
-}
-
-// What a parameter takes: its kind, and its range or its entries ("N to M"
-// for numbered ones), each entry as typed.
-std::string ValueText(const protocol::Parameter& p) {
-  switch (p.kind) {
-    case protocol::ValueKind::Float32: return "a number, " + FixedText(p.lower) + " to " + FixedText(p.upper);
-    case protocol::ValueKind::UInt32:
-      return "a whole number, " + std::to_string(static_cast<long long>(p.lower)) + " to " +
-             std::to_string(static_cast<long long>(p.upper));
-    case protocol::ValueKind::Index:
-    case protocol::ValueKind::ModbusAddress: break;
-  }
-  std::string text = "one of: ";
-  for (std::size_t i = 0; i < p.choices.fixed.size(); ++i)
-    text += (i > 0 ? " | " : "") + std::string(p.choices.fixed[i]);
-  if (p.choices.numberedTo >= p.choices.numberedFrom) {
-    text += std::string(p.choices.fixed.empty() ? "" : " | ") + std::to_string(p.choices.numberedFrom) + " to " +
-            std::to_string(p.choices.numberedTo);
-  }
-  return text;
-}
 
 // The parameters' names on one line, then what each takes, one a line
 // (shell completion reads both).
@@ -129,6 +102,13 @@ const std::vector<CommandSpec> kCommands = {
     {"tare", "", 0, 0, "tare the tensometric input", {}, ""},
     {"calibrate", "", 0, 0, "calibrate the input", {}, ""},
     {"reset-minmax", "", 0, 0, "reset the minimum and maximum", {}, ""},
+    {"describe",
+     "[PARAM]",
+     0,
+     1,
+     "what a parameter takes (or each): its kind, range or entries, default and codes",
+     {{"--json", "", "as a JSON document"}},
+     "Needs no instrument."},
     {"tests",
      "",
      0,

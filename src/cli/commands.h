@@ -14,5 +14,7 @@ int SetCommand(CommandContext& context);
 // tare, calibrate, reset-minmax.
 int ActionCommand(CommandContext& context);
 int TestsCommand(CommandContext& context);
+// What the parameters take, from the program's own table.
+int DescribeCommand(CommandContext& context);
 
 }  // namespace vestrix::cli

@@ -17,9 +17,11 @@ namespace {
 using Command = int (*)(CommandContext&);
 
 const std::map<std::string, Command> kRunners = {
-    {"list", ListCommand},   {"watch", WatchCommand}, {"record", RecordCommand},    {"get", GetCommand},
-    {"set", SetCommand},     {"tare", ActionCommand}, {"calibrate", ActionCommand}, {"reset-minmax", ActionCommand},
-    {"tests", TestsCommand},
+    {"list", ListCommand},        {"watch", WatchCommand},
+    {"record", RecordCommand},    {"get", GetCommand},
+    {"set", SetCommand},          {"tare", ActionCommand},
+    {"calibrate", ActionCommand}, {"reset-minmax", ActionCommand},
+    {"tests", TestsCommand},      {"describe", DescribeCommand},
 };
 
 void Note(ConsoleEnvironment& environment, const std::string& line) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +115,32 @@ std::variant<ValueWrite, std::string> ParseValueWrite(const protocol::Parameter&
     }
   }
   return result;
+}
+
+// The shortest text without an exponent that reads back as the float.
+std::string FixedText(float value) {
+  char buffer[64];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+std::string ValueText(const protocol::Parameter& p) {
+  switch (p.kind) {
+    case protocol::ValueKind::Float32: return "a number, " + FixedText(p.lower) + " to " + FixedText(p.upper);
+    case protocol::ValueKind::UInt32:
+      return "a whole number, " + std::to_string(static_cast<long long>(p.lower)) + " to " +
+             std::to_string(static_cast<long long>(p.upper));
+    case protocol::ValueKind::Index:
+    case protocol::ValueKind::ModbusAddress: break;
+  }
+  std::string text = "one of: ";
+  for (std::size_t i = 0; i < p.choices.fixed.size(); ++i)
+    text += (i > 0 ? " | " : "") + std::string(p.choices.fixed[i]);
+  if (p.choices.numberedTo >= p.choices.numberedFrom) {
+    text += std::string(p.choices.fixed.empty() ? "" : " | ") + std::to_string(p.choices.numberedFrom) + " to " +
+            std::to_string(p.choices.numberedTo);
+  }
+  return text;
 }
 
 }  // namespace vestrix::cli

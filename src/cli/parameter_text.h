@@ -38,4 +38,10 @@ std::variant<ValueWrite, std::string> ParseValueWrite(const protocol::Parameter&
 // The value a write sends, as a reply would carry it back.
 protocol::ParameterValue SentValue(const protocol::Parameter& parameter, const protocol::Command& command);
 
+// The shortest text without an exponent that reads back as the float.
+std::string FixedText(float value);
+// What a parameter takes: its kind, and its range or its entries ("N to M"
+// for numbered ones), each entry as typed.
+std::string ValueText(const protocol::Parameter& parameter);
+
 }  // namespace vestrix::cli

@@ -5,6 +5,7 @@
 #include "protocol/codecs.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -230,6 +231,39 @@ TEST_F(Commands, ABackupFromStandardInputRestoredInPart) {
   r = run({"set", "--from", "-"});
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+  EXPECT_EQ(platformsMade, 0);
+}
+
+// What each parameter takes, without an instrument: as text a line each,
+// as JSON a document a script can read the entries' values from.
+TEST_F(Commands, DescribeTellsWhatEachParameterTakes) {
+  ConsoleRun r = run({"describe"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), protocol::Parameters().size());
+  EXPECT_EQ(lines.front(), "ModbusAdr       one of: 1 to 247; default 1; read 0x01, write 0x81");
+  r = run({"describe", "tensunit", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(document["schema"].toInt(), 1);
+  const QJsonObject unit = document["parameters"].toArray().at(0).toObject();
+  EXPECT_EQ(unit["name"].toString(), "TensUnit");
+  EXPECT_EQ(unit["kind"].toString(), "list");
+  const QJsonArray entries = unit["entries"].toArray();
+  ASSERT_EQ(entries.size(), 5);
+  EXPECT_EQ(entries.at(2).toObject()["text"].toString(), "N");
+  EXPECT_EQ(entries.at(2).toObject()["value"].toInt(), 2);
+  EXPECT_EQ(unit["default"].toInt(), 2);
+  // What describe says a value is written by, set takes.
+  ASSERT_EQ(run({"set", "TensUnit", "3"}).code, 0);
+  EXPECT_EQ(run({"get", "TensUnit"}).out, "KN\n");
+  r = run({"describe", "TensRange", "--json"});
+  const QJsonObject range = QJsonDocument::fromJson(QByteArray::fromStdString(r.out))["parameters"][0].toObject();
+  EXPECT_EQ(range["kind"].toString(), "whole number");
+  EXPECT_EQ(range["upper"].toDouble(), 999999);
+  platformsMade = 0;
+  EXPECT_EQ(run({"describe", "Colour"}).code, 2);
+  EXPECT_EQ(run({"describe"}).code, 0);
   EXPECT_EQ(platformsMade, 0);
 }
 

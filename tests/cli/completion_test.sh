@@ -48,5 +48,6 @@ expect '[--only]' vestrix-cli set --from - --on
 expect '[TensCoef,TensConst][TensCoef,TensRange][TensCoef,TensOffset][TensCoef,TensCoef][TensCoef,TensPoint][TensCoef,TensUnit][TensCoef,TensFilter]' vestrix-cli set --from - --except TensCoef,Tens
 expect '[point][comma]' vestrix-cli --decimal ''
 expect '[--rate]' vestrix-cli watch --ra
+expect '[TensUnit]' vestrix-cli describe TensU
 [ "$failures" -eq 0 ] && echo "completion: all cases pass"
 exit $((failures > 0))
