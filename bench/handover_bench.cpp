@@ -44,7 +44,7 @@ void RunLoop(const std::function<bool()>& done, std::chrono::milliseconds limit)
 
 void Baseline(hid::sim::SimBus& bus, const std::shared_ptr<hid::sim::SimDevice>& device) {
   int error = 0;
-  auto channel = bus.openRead({device->identity(), device->spec().path}, &error);
+  auto channel = bus.openRead({device->identity(), device->spec().path, {}}, &error);
   std::atomic<bool> stop = false;
   std::thread producer([&] {
     while (!stop) device->queueInput(Stamped());

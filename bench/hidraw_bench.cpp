@@ -151,7 +151,8 @@ void Report(const std::string& n, const Result& r) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  sim::UhidDevice flood({"VESTRIX", 0x1209, 0x0001, 0x0110, sim::InstrumentDescriptor(), "BENCH"}, nullptr);
+  sim::UhidDevice flood({"VESTRIX", 0x1209, 0x0001, 0x0110, sim::InstrumentDescriptor(), "BENCH", "vestrix-sim/bench"},
+                        nullptr);
   std::string error;
   if (!flood.create(&error)) {
     std::fprintf(stderr, "bench_hidraw: %s\n", error.c_str());

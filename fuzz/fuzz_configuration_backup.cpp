@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.kind == protocol::ValueKind::Float32 && !(v.number >= p.lower && v.number <= p.upper)) std::abort();
     if (p.kind == protocol::ValueKind::UInt32 && !(v.integer >= p.lower && v.integer <= p.upper)) std::abort();
   }
-  const auto again = cli::ReadBackup(cli::BackupDocument(*values, {"fuzz", "", ""}));
+  const auto again = cli::ReadBackup(cli::BackupDocument(*values, {"fuzz", "", "", ""}));
   const auto* same = std::get_if<std::vector<protocol::ParameterValue>>(&again);
   if (same == nullptr || same->size() != values->size()) std::abort();
   for (std::size_t i = 0; i < values->size(); ++i) {

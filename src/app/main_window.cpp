@@ -150,6 +150,7 @@ void TFMain::wirePages() {
   Translator1->onApplied = [this] {
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
+    showInstrumentIdentity();
   };
   TabSheet2->languageChanged();  // its texts from the messages, now they can be looked up
 }
@@ -224,6 +225,21 @@ void TFMain::setConnected(bool connected) {
   TabSheet2->setUnit(link_->unit());
   connected ? TabSheet2->connectionStarted() : TabSheet2->connectionEnded();
   recording_->refreshStatus();
+  showInstrumentIdentity();
+}
+
+void TFMain::showInstrumentIdentity() {
+  const hid::HidDevice* instrument = DeviceConnected != 0 ? link_->instrument() : nullptr;
+  QStringList lines;
+  if (instrument != nullptr) {
+    const QString serial = QString::fromStdU16String(instrument->SerialNumber());
+    lines << LookupMessage(QStringLiteral("TXT_INSTRUMENT_SERIAL"))
+                 .arg(serial.isEmpty() ? LookupMessage(QStringLiteral("TXT_REPORT_UNKNOWN")) : serial);
+    if (!instrument->PortPath().empty()) {
+      lines << LookupMessage(QStringLiteral("TXT_INSTRUMENT_PORT")).arg(QString::fromStdString(instrument->PortPath()));
+    }
+  }
+  StatusBar->setPanelNote(1, lines.join(QLatin1Char('\n')));
 }
 
 void TFMain::instrumentRefused(const device::Refusal& refusal) {
@@ -261,6 +277,7 @@ capture::ReportHeader TFMain::reportHeader() {
   if (hid::HidDevice* instrument = link_->instrument(); instrument != nullptr && link_->connected()) {
     header.instrument = QString::fromStdU16String(instrument->ProductName());
     header.firmware = capture::FirmwareText(instrument->VersionNumber());
+    header.serial = QString::fromStdU16String(instrument->SerialNumber());
   }
   return header;
 }

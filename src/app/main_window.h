@@ -175,6 +175,9 @@ class TFMain : public QWidget,
     StatusBar->setPanelText(panel, text, paths);
   }
   void setConnected(bool connected) override;
+  // The connected instrument's serial number and port in the tooltip of
+  // the connection state.
+  void showInstrumentIdentity();
   hid::ReportHandler instrumentReportHandler() override {
     return hid::ReportHandler::bind<&TFMain::HandleDeviceReport>(this);
   }

@@ -55,11 +55,22 @@ void StatusPanels::setPanelText(int panel, const QString& text, const QStringLis
   fit(p);
 }
 
+void StatusPanels::setPanelNote(int panel, const QString& note) {
+  Panel& p = panels_.at(panel);
+  p.note = note;
+  fit(p);
+}
+
+QString StatusPanels::panelTip(int panel) const { return panels_.at(panel).label->toolTip(); }
+
 void StatusPanels::fit(Panel& panel) {
   const int index = static_cast<int>(&panel - panels_.data());
   const QString shown = ui::FitNamingPaths(panel.text, panel.paths, panel.label->fontMetrics(), textWidth(index));
   if (panel.label->text() != shown) panel.label->setText(shown);
-  const QString tip = shown == panel.text ? QString() : panel.text;
+  QStringList lines;
+  if (shown != panel.text) lines << panel.text;
+  if (!panel.note.isEmpty()) lines << panel.note;
+  const QString tip = lines.join(QLatin1Char('\n'));
   if (panel.label->toolTip() != tip) panel.label->setToolTip(tip);
 }
 

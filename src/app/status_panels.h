@@ -32,6 +32,10 @@ class StatusPanels : public QWidget {
   int textWidth(int panel) const;
   // paths: the parts of the text that may be shortened.
   void setPanelText(int panel, const QString& text, const QStringList& paths = {});
+  // A line that the panel's tooltip always shows (the instrument's serial
+  // number, say), below the whole text when that does not fit; empty: none.
+  void setPanelNote(int panel, const QString& note);
+  QString panelTip(int panel) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -42,6 +46,7 @@ class StatusPanels : public QWidget {
     QLabel* label = nullptr;
     QString text;
     QStringList paths;
+    QString note;
   };
   void fit(Panel& panel);
 

@@ -26,9 +26,10 @@ const std::string kExitCodes =
     "     that never reached the record file\n";
 
 const std::vector<OptionSpec> kCommon = {
-    {"--device", "NODE",
-     "the instrument at this device node (/dev/hidrawN; on Windows the device path 'list'\n"
-     "gives), when several are plugged in"},
+    {"--device", "NAME",
+     "the instrument with this serial number or port path, or at this device node\n"
+     "(/dev/hidrawN; on Windows the device path), as 'list' gives them, when several\n"
+     "are plugged in; followed across a replug"},
     {"--demo", "", "a simulated instrument instead of the hardware"},
     {"--signal", "SIGNAL", "with --demo: 'wave' (the default) or 'tests' (a series of pull tests)"},
     {"--decimal", "point|comma",
@@ -53,7 +54,13 @@ std::string ParameterNames() {
 }
 
 const std::vector<CommandSpec> kCommands = {
-    {"list", "", 0, 0, "list the HID devices, the instrument marked, with their access", {}, ""},
+    {"list",
+     "",
+     0,
+     0,
+     "list the HID devices, the instrument marked: ids, access, product, serial number, port",
+     {{"--json", "", "as a JSON document"}},
+     ""},
     {"watch",
      "",
      0,
@@ -95,9 +102,12 @@ const std::vector<CommandSpec> kCommands = {
        "- reads the backup from standard input"},
       {"--dry-run", "", "with --from: check the file and say what would change, send nothing"},
       {"--only", "PARAM,...", "with --from: restore these parameters alone"},
-      {"--except", "PARAM,...", "with --from: restore all but these (ModbusAdr, say, when cloning onto a bus)"}},
+      {"--except", "PARAM,...", "with --from: restore all but these"},
+      {"--json", "", "with --from: the restore's report as a JSON document"}},
      "Numbers are written with a point. A list takes its entry's text or its value (the position\n"
-     "from 0; for ModbusAdr the address). A number beyond a parameter's range is clamped to it.\n\n" +
+     "from 0; for ModbusAdr the address). A number beyond a parameter's range is clamped to it.\n"
+     "A backup of another instrument (its serial number differs) leaves ModbusAdr out unless\n"
+     "--only names it: instruments cloned onto one bus keep their own addresses.\n\n" +
          ParameterNames()},
     {"tare", "", 0, 0, "tare the tensometric input", {}, ""},
     {"calibrate", "", 0, 0, "calibrate the input", {}, ""},

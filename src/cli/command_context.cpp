@@ -2,6 +2,7 @@
 
 #include "cli/exit_code.h"
 #include "device/access_help.h"
+#include "device/device_selector.h"
 #include "numbers/number_input.h"
 #include "settings/config_location.h"
 
@@ -28,11 +29,12 @@ std::string InUseText(const device::Refusal& refusal) {
 
 CommandContext::CommandContext(const Invocation& invocation, ConsoleEnvironment& environment, StandardOutput& output)
     : args_(invocation), env_(environment), output_(output) {
-  if (const std::optional<std::string> node = args_.value("--device")) {
-    // A link to the node (a udev symlink) names the same device.
-    const QString canonical = QFileInfo(QString::fromStdString(*node)).canonicalFilePath();
-    wanted_ = canonical.isEmpty() ? *node : canonical.toStdString();
-    if (wanted_.empty()) throw CommandEnd{kUsage, "--device needs a device node"};
+  if (const std::optional<std::string> name = args_.value("--device")) {
+    // A link to the node (a udev symlink) names the same device; a serial
+    // number or a port path is taken as it stands.
+    const QString canonical = QFileInfo(QString::fromStdString(*name)).canonicalFilePath();
+    wanted_ = canonical.isEmpty() || name->find('/') == std::string::npos ? *name : canonical.toStdString();
+    if (wanted_.empty()) throw CommandEnd{kUsage, "--device needs a device node, serial number or port path"};
   }
   if (const std::optional<std::string> decimal = args_.value("--decimal")) {
     if (*decimal != "point" && *decimal != "comma") {
@@ -89,6 +91,11 @@ InstrumentSession& CommandContext::connect() {
 std::string CommandContext::deviceNode() {
   hid::HidDevice* device = look().instrument();
   return device != nullptr ? device->pnpInfo().devicePath : std::string();
+}
+
+std::string CommandContext::deviceSerial() {
+  hid::HidDevice* device = look().instrument();
+  return device != nullptr ? device::DeviceSelector::SerialText(*device) : std::string();
 }
 
 void CommandContext::note(const std::string& line) {

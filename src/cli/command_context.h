@@ -43,10 +43,13 @@ class CommandContext {
   // Looks, and ends the command (CommandEnd: 3, 4 or 5) unless the
   // instrument is connected and answers.
   InstrumentSession& connect();
-  // The device node given with --device, as the system names it; "" for any.
-  const std::string& wantedNode() const { return wanted_; }
+  // What --device names (a node as the system names it, a serial number
+  // or a port path); "" for any.
+  const std::string& wantedDevice() const { return wanted_; }
   // The node of the instrument picked ("" when none).
   std::string deviceNode();
+  // Its serial number ("" when none, or none picked).
+  std::string deviceSerial();
 
   // A line, or bytes, on standard output: false when they could not be
   // written (the reader has gone, the disk is full), and after that nothing

@@ -97,6 +97,8 @@ QByteArray BackupDocument(const std::vector<protocol::ParameterValue>& values, c
       {QStringLiteral("program"), QString::fromStdString(origin.program)},
       {QStringLiteral("time"), QString::fromStdString(origin.time)},
       {QStringLiteral("device"), QString::fromStdString(origin.device)},
+      {QStringLiteral("serial"),
+       origin.serial.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(origin.serial))},
       {QStringLiteral("parameters"), parameters},
   };
   return QJsonDocument(document).toJson(QJsonDocument::Indented);
@@ -139,6 +141,10 @@ std::variant<std::vector<protocol::ParameterValue>, std::string> ReadBackup(cons
     values.push_back(found[&p]);
   }
   return values;
+}
+
+std::string BackupSerial(const QByteArray& document) {
+  return QJsonDocument::fromJson(document).object().value(QStringLiteral("serial")).toString().toStdString();
 }
 
 }  // namespace vestrix::cli

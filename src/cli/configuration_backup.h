@@ -22,6 +22,7 @@ struct BackupOrigin {
   std::string program;  // "vestrix-cli 1.10"
   std::string time;     // local, ISO 8601
   std::string device;   // the device node
+  std::string serial;   // the instrument's serial number; empty: it reports none
 };
 
 // One parameter's value as JSON: {"name", "value"} and, for a list, "text".
@@ -36,5 +37,9 @@ QByteArray BackupDocument(const std::vector<protocol::ParameterValue>& values, c
 // parameter's range (not clamped) and a list's text that of its value.
 // Otherwise what is wrong, in words.
 std::variant<std::vector<protocol::ParameterValue>, std::string> ReadBackup(const QByteArray& document);
+
+// The serial number of the instrument a backup was taken from; empty when
+// it does not say (an instrument without one, a backup older than that).
+std::string BackupSerial(const QByteArray& document);
 
 }  // namespace vestrix::cli

@@ -23,7 +23,7 @@ int GetCommand(CommandContext& context) {
   if (json && all) {
     const BackupOrigin origin{"vestrix-cli " + options::kVersion,
                               capture::IsoText(context.env().unixMs(), context.utc()).toStdString(),
-                              context.deviceNode()};
+                              context.deviceNode(), context.deviceSerial()};
     context.write(BackupDocument(values, origin));
   } else if (json) {
     context.print(QJsonDocument(ParameterJson(values.front())).toJson(QJsonDocument::Compact).toStdString());

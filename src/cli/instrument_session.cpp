@@ -8,10 +8,10 @@
 
 namespace vestrix::cli {
 
-InstrumentSession::InstrumentSession(hid::Platform& platform, std::string wantedNode)
+InstrumentSession::InstrumentSession(hid::Platform& platform, std::string wanted)
     : platform_(platform),
       link_(platform, gui_, static_cast<device::DiscoveryHost&>(*this), static_cast<protocol::MessageSink&>(*this)) {
-  link_.setWanted(std::move(wantedNode));
+  link_.setWanted(device::DeviceSelector(std::move(wanted)));
   link_.installHandlers(hid::HidDeviceController::EnumerateHandler::bind<&InstrumentSession::enumerate>(this),
                         hid::HidDeviceController::NotifyHandler::bind<&InstrumentSession::deviceChange>(this));
 }

@@ -35,8 +35,9 @@ class InstrumentSession : private device::DiscoveryHost, private protocol::Messa
   // What the first look at the devices found.
   enum class Link { Connected, NoInstrument, NoAccess };
 
-  // wantedNode: the device path of the one instrument to use; empty: any.
-  InstrumentSession(hid::Platform& platform, std::string wantedNode = {});
+  // wanted: the device node, serial number or port path of the one
+  // instrument to use; empty: any.
+  InstrumentSession(hid::Platform& platform, std::string wanted = {});
   ~InstrumentSession() override;
 
   InstrumentSession(const InstrumentSession&) = delete;

@@ -5,8 +5,13 @@
 #include "cli/parameter_text.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
+#include <map>
+#include <utility>
 #include <variant>
 
 namespace vestrix::cli {
@@ -53,73 +58,152 @@ QByteArray BackupBytes(const std::string& path, std::FILE* in) {
   return file.readAll();
 }
 
-std::vector<protocol::ParameterValue> ReadBackupFile(const std::string& path, std::FILE* in) {
-  const QByteArray document = BackupBytes(path, in);
+// The version of the restore report (--json): a change of a key's meaning is a new one.
+constexpr int kRestoreSchema = 1;
+
+// What a restore does with each parameter the instrument holds otherwise.
+enum class Fate { Written, WouldWrite, Kept, LeftOut };
+
+const char* FateKey(Fate fate) {
+  switch (fate) {
+    case Fate::Written: return "written";
+    case Fate::WouldWrite: return "would-write";
+    case Fate::Kept: return "kept";
+    case Fate::LeftOut: return "left-out";
+  }
+  return "";
+}
+
+// The parameters a restore may write: those --only names, all but those
+// --except names, or all. A backup of another instrument (by its serial
+// number) never gives its MODBUS address unless --only names it: ten
+// instruments cloned from one backup would answer at one address.
+struct RestorePlan {
+  std::vector<bool> restored;
+  bool addressLeftOut = false;
+};
+
+RestorePlan PlanRestore(const CommandContext& context, const std::vector<protocol::ParameterValue>& wanted,
+                        bool otherInstrument) {
+  const std::optional<std::string> only = context.args().value("--only");
+  const std::optional<std::string> except = context.args().value("--except");
+  if (only && except) throw CommandEnd{kUsage, "--only and --except go not together"};
+  RestorePlan plan{std::vector<bool>(wanted.size(), !only)};
+  if (only || except) {
+    const QStringList names = QString::fromStdString(only ? *only : *except).split(QLatin1Char(','));
+    for (const QString& name : names) {
+      const protocol::Parameter& named = NamedParameter(name.trimmed().toStdString());  // an unknown name: exit 2
+      for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted[i].parameter == &named) plan.restored[i] = only.has_value();
+      }
+    }
+  }
+  if (otherInstrument && !only) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (wanted[i].parameter->kind != protocol::ValueKind::ModbusAddress || !plan.restored[i]) continue;
+      plan.restored[i] = false;
+      plan.addressLeftOut = true;
+    }
+  }
+  return plan;
+}
+
+QJsonValue SerialJson(const std::string& serial) {
+  return serial.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(serial));
+}
+
+int Restore(CommandContext& context, const std::string& path) {
+  const QByteArray document = BackupBytes(path, context.env().in);
   std::variant<std::vector<protocol::ParameterValue>, std::string> backup = ReadBackup(document);
   if (const std::string* wrong = std::get_if<std::string>(&backup)) {
     throw CommandEnd{kUsage,
                      (path == "-" ? std::string("the standard input") : path) + ": " + *wrong + "; nothing was sent"};
   }
-  return std::get<std::vector<protocol::ParameterValue>>(std::move(backup));
-}
-
-// The parameters a restore may write: those --only names, all but those
-// --except names, or all.
-std::vector<bool> Restored(const CommandContext& context, const std::vector<protocol::ParameterValue>& wanted) {
-  const std::optional<std::string> only = context.args().value("--only");
-  const std::optional<std::string> except = context.args().value("--except");
-  if (only && except) throw CommandEnd{kUsage, "--only and --except go not together"};
-  std::vector<bool> restored(wanted.size(), !only);
-  if (!only && !except) return restored;
-  const QStringList names = QString::fromStdString(only ? *only : *except).split(QLatin1Char(','));
-  for (const QString& name : names) {
-    const protocol::Parameter& named = NamedParameter(name.trimmed().toStdString());  // an unknown name: exit 2
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-      if (wanted[i].parameter == &named) restored[i] = only.has_value();
-    }
-  }
-  return restored;
-}
-
-int Restore(CommandContext& context, const std::string& path) {
-  const std::vector<protocol::ParameterValue> wanted = ReadBackupFile(path, context.env().in);
-  const std::vector<bool> restored = Restored(context, wanted);
+  const std::vector<protocol::ParameterValue> wanted = std::get<std::vector<protocol::ParameterValue>>(backup);
+  const std::string backupSerial = BackupSerial(document);
+  const bool json = context.args().has("--json");
   const bool dryRun = context.args().has("--dry-run");
+  // Checked before the instrument is looked for: a usage mistake sends nothing.
+  PlanRestore(context, wanted, false);
   InstrumentSession& session = context.connect();
+  const std::string serial = context.deviceSerial();
+  const RestorePlan plan = PlanRestore(context, wanted, backupSerial != serial);
   const std::vector<protocol::ParameterValue> held = ReadParameters(session, AllParameters());
   // What differs, in the parameters' order: to be written, or kept (said,
   // so that nobody takes the instrument for a copy of the backup).
   std::vector<std::size_t> differing;
+  std::vector<std::pair<std::size_t, Fate>> report;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     if (SameValue(wanted[i], held[i])) continue;
     const std::string name = wanted[i].parameter->name;
-    if (!restored[i]) {
+    if (!plan.restored[i]) {
       ++kept;
+      const bool leftOut = plan.addressLeftOut && wanted[i].parameter->kind == protocol::ValueKind::ModbusAddress;
+      report.emplace_back(i, leftOut ? Fate::LeftOut : Fate::Kept);
+      if (json) continue;
       context.print(name + ": " + ValueWords(held[i]) + " kept (the backup has " + ValueWords(wanted[i]) + ")");
+      if (leftOut) {
+        context.print(name + ": the backup is of another instrument (serial " +
+                      (backupSerial.empty() ? std::string("none") : backupSerial) + ", this one " +
+                      (serial.empty() ? std::string("none") : serial) + "): name it with --only to restore it");
+      }
       continue;
     }
     differing.push_back(i);
+    report.emplace_back(i, dryRun ? Fate::WouldWrite : Fate::Written);
+    if (json) continue;
     context.print(name + ": " + ValueWords(held[i]) + " -> " + ValueWords(wanted[i]) +
                   (dryRun ? " (not sent: a dry run)" : ""));
+  }
+  std::vector<protocol::ParameterValue> back;
+  if (!dryRun && !differing.empty()) {
+    for (const std::size_t i : differing) session.write(BackupWrite(wanted[i]));
+    std::vector<const protocol::Parameter*> written;
+    for (const std::size_t i : differing) written.push_back(wanted[i].parameter);
+    back = ReadParameters(session, written);
+  }
+  int code = kDone;
+  std::map<std::size_t, const protocol::ParameterValue*> readBack;
+  for (std::size_t k = 0; k < back.size(); ++k) {
+    readBack[differing[k]] = &back[k];
+    if (SameValue(back[k], wanted[differing[k]])) continue;
+    if (!json) {
+      context.note(std::string(back[k].parameter->name) + " reads back " + ValueWords(back[k]) + ", not " +
+                   ValueWords(wanted[differing[k]]));
+    }
+    code = kCheckFailed;
+  }
+  if (json) {
+    QJsonArray entries;
+    for (const auto& [i, fate] : report) {
+      QJsonObject entry{{"name", wanted[i].parameter->name},
+                        {"action", FateKey(fate)},
+                        {"held", ParameterJson(held[i])},
+                        {"backup", ParameterJson(wanted[i])}};
+      if (const auto at = readBack.find(i); at != readBack.end()) {
+        entry.insert("readBack", ParameterJson(*at->second));
+        entry.insert("readBackSame", SameValue(*at->second, wanted[i]));
+      }
+      entries.append(entry);
+    }
+    const QJsonObject restoreReport{{"schema", kRestoreSchema},
+                                    {"device", QString::fromStdString(context.deviceNode())},
+                                    {"serial", SerialJson(serial)},
+                                    {"backupSerial", SerialJson(backupSerial)},
+                                    {"dryRun", dryRun},
+                                    {"written", dryRun ? 0 : static_cast<int>(differing.size())},
+                                    {"kept", static_cast<int>(kept)},
+                                    {"allReadBack", code == kDone},
+                                    {"parameters", entries}};
+    context.write(QJsonDocument(restoreReport).toJson(QJsonDocument::Indented));
+    return code;
   }
   if (dryRun || differing.empty()) {
     context.print(!differing.empty() ? Values(differing.size()) + " would change"
                   : kept > 0         ? "the parameters restored hold the backup's values: nothing to change"
                                      : "the instrument holds the backup's values: nothing to change");
     return kDone;
-  }
-  for (const std::size_t i : differing) session.write(BackupWrite(wanted[i]));
-  std::vector<const protocol::Parameter*> written;
-  for (const std::size_t i : differing) written.push_back(wanted[i].parameter);
-  const std::vector<protocol::ParameterValue> back = ReadParameters(session, written);
-  int code = kDone;
-  for (std::size_t k = 0; k < differing.size(); ++k) {
-    if (!SameValue(back[k], wanted[differing[k]])) {
-      context.note(std::string(back[k].parameter->name) + " reads back " + ValueWords(back[k]) + ", not " +
-                   ValueWords(wanted[differing[k]]));
-      code = kCheckFailed;
-    }
   }
   context.print(Values(differing.size()) + " changed" +
                 (code == kDone ? ", each read back" : ", not all read back as sent"));
@@ -134,7 +218,7 @@ int SetCommand(CommandContext& context) {
     if (!operands.empty()) throw CommandEnd{kUsage, "set --from FILE takes no PARAM VALUE"};
     return Restore(context, *from);
   }
-  for (const char* restoreOnly : {"--dry-run", "--only", "--except"}) {
+  for (const char* restoreOnly : {"--dry-run", "--only", "--except", "--json"}) {
     if (context.args().has(restoreOnly)) throw CommandEnd{kUsage, std::string(restoreOnly) + " goes with --from"};
   }
   if (operands.size() != 2) throw CommandEnd{kUsage, "set takes PARAM VALUE, or --from FILE"};

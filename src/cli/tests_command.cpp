@@ -119,6 +119,7 @@ int TestsCommand(CommandContext& context) {
     if (instrument != nullptr) {
       data.header.instrument = QString::fromStdU16String(instrument->ProductName());
       data.header.firmware = capture::FirmwareText(instrument->VersionNumber());
+      data.header.serial = QString::fromStdU16String(instrument->SerialNumber());
     }
     data.createdMs = env.unixMs();
     data.unit = unit;

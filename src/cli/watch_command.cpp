@@ -36,7 +36,6 @@ int WatchCommand(CommandContext& context) {
 
   InstrumentSession& session = context.connect();
   session.readUnit();  // unknown when the instrument does not say it
-  const std::string device = context.deviceNode();
   MeasurementRun run(context);
   if (timeout) run.setSilenceLimit(*timeout);
   // The session keeps the unit across reconnections.
@@ -62,8 +61,10 @@ int WatchCommand(CommandContext& context) {
         switch (*format) {
           case WatchFormat::Text: line = TextLine(sample, env.decimalSeparator, unit()); break;
           case WatchFormat::Json:
-            line = JsonLine(sample, {static_cast<std::uint64_t>(measured - 1), device, env.unixMs(), context.utc()},
-                            unit());
+            // The node as it is now: the instrument is followed across a replug.
+            line = JsonLine(
+                sample, {static_cast<std::uint64_t>(measured - 1), context.deviceNode(), env.unixMs(), context.utc()},
+                unit());
             break;
           case WatchFormat::Csv:
             line = Line(record::RecordFields(sample, columns, env.localClock(), static_cast<int>(printed),
@@ -73,7 +74,7 @@ int WatchCommand(CommandContext& context) {
             // A database keeps one point per series and time: two measurements
             // in one millisecond get times a nanosecond apart.
             lastNs = std::max(env.unixMs() * 1000000, lastNs + 1);
-            line = InfluxLine(sample, device, lastNs, unit());
+            line = InfluxLine(sample, context.deviceNode(), lastNs, unit());
             break;
         }
         // Output that failed ends the watch: quietly when the reader went

@@ -26,7 +26,7 @@ bool DeviceDiscovery::Enumerate(hid::HidDevice& device, int index) {
 
 bool DeviceDiscovery::isCandidate(const DeviceLine& line) const {
   if (line.text != kInstrumentProduct) return false;
-  return wanted_.empty() || (line.device != nullptr && line.device->pnpInfo().devicePath == wanted_);
+  return wanted_.any() || (line.device != nullptr && wanted_.matches(*line.device));
 }
 
 void DeviceDiscovery::DeviceChange() {
@@ -61,6 +61,7 @@ void DeviceDiscovery::use(hid::HidDevice& device) {
   std::string holder;
   if (device.OpenedForReadWrite() && device.holdExclusive(&holder)) {
     device.setReportHandler(host_.instrumentReportHandler());
+    wanted_.taken(device);
     host_.setStatusText(1, host_.lookupMessage(QStringLiteral("IDS_1")));
     host_.setConnected(true);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/device_selector.h"
 #include "hid/hid_device.h"
 #include "hid/hid_device_controller.h"
 
@@ -60,9 +61,9 @@ class DeviceDiscovery {
   // The controller's OnDeviceChange: rebuilds the list and picks the instrument.
   void DeviceChange();
 
-  // Only the instrument at this device path is picked (several on one PC);
-  // empty: any.
-  void setWanted(std::string devicePath) { wanted_ = std::move(devicePath); }
+  // Only the instrument it names is picked (several on one PC).
+  void setWanted(DeviceSelector wanted) { wanted_ = std::move(wanted); }
+  const DeviceSelector& wanted() const { return wanted_; }
   // Whether a line is one the instrument may be picked from.
   bool isCandidate(const DeviceLine& line) const;
 
@@ -87,7 +88,7 @@ class DeviceDiscovery {
 
   hid::HidDevice* activeDevice_ = nullptr;
   std::optional<Refusal> refusal_;
-  std::string wanted_;
+  DeviceSelector wanted_;
 };
 
 }  // namespace vestrix::device

@@ -53,8 +53,8 @@ class InstrumentLink : private DiscoveryHost, private protocol::MessageSink {
   bool enumerate(hid::HidDevice& device, int index) { return discovery_.Enumerate(device, index); }
   void deviceChange(hid::HidDeviceController&) { discovery_.DeviceChange(); }
 
-  // Only the instrument at this device path (empty: any).
-  void setWanted(std::string devicePath) { discovery_.setWanted(std::move(devicePath)); }
+  // Only the instrument named (by node, serial number or port).
+  void setWanted(DeviceSelector wanted) { discovery_.setWanted(std::move(wanted)); }
   // Polls whenever connected (the window), or only from startPolling on.
   void startPolling();
   void stopPolling();

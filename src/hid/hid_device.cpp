@@ -28,6 +28,10 @@ HidDevice::HidDevice(PnpInfo pnpInfo, HidDeviceController* controller, Platform&
   }
   if (!openTwoStep()) throw ControllerError("Device cannot be opened");
   std::optional<Attributes> attributes = main_->attributes();
+  if (std::optional<std::u16string> serial = main_->serialNumber()) {
+    serialNumber_ = std::move(*serial);
+    if (serialNumber_.size() > kMaxProductNameLength) serialNumber_.resize(kMaxProductNameLength);
+  }
   closeMain();
   if (!attributes) throw ControllerError("Device cannot be identified");
   attributes_ = *attributes;

@@ -63,6 +63,10 @@ class HidDevice {
   std::uint16_t VendorID() const { return attributes_.vendorId; }
   std::uint16_t ProductID() const { return attributes_.productId; }
   std::uint16_t VersionNumber() const { return attributes_.versionNumber; }
+  // The USB serial number read at identification; empty when none.
+  const std::u16string& SerialNumber() const { return serialNumber_; }
+  // Where it is plugged in; empty when the system does not say.
+  const std::string& PortPath() const { return pnpInfo_.portPath; }
   Caps GetCaps();
   bool OpenedForReadWrite() const { return openedForReadWrite_; }
   bool WriteReport(const std::uint8_t* data, std::size_t length);
@@ -135,6 +139,7 @@ class HidDevice {
   GuiThread& gui_;
   PnpInfo pnpInfo_;
   Attributes attributes_;
+  std::u16string serialNumber_;
   std::atomic<bool> pluggedIn_{true};
   std::atomic<bool> claimed_{false};
   std::atomic<bool> inCallback_{false};

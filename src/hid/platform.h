@@ -14,6 +14,10 @@ namespace vestrix::hid {
 struct PnpInfo {
   std::uint32_t devInst = 0;  // identity across scans; changes when the device is plugged in again
   std::string devicePath;     // what the interface is opened by
+  // Where it is plugged in ("1-1.2" on Linux, the USB location path on
+  // Windows): the same for whatever is plugged into that socket; empty
+  // when the system does not say.
+  std::string portPath;
 };
 
 struct Attributes {
@@ -42,6 +46,8 @@ class DeviceHandle {
   virtual ~DeviceHandle() = default;
   virtual std::optional<Attributes> attributes() = 0;
   virtual std::optional<std::u16string> productString() = 0;
+  // The USB serial number string; nothing when the device reports none.
+  virtual std::optional<std::u16string> serialNumber() { return std::nullopt; }
   virtual std::optional<Caps> caps() = 0;
   // Writes one output report (byte 0 is the report id); false on failure.
   virtual bool write(const std::uint8_t* data, std::size_t length) = 0;

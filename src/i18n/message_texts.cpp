@@ -144,6 +144,9 @@ constexpr TextRow kMessages[] = {
      "No access to %1 - unplug and plug it in again"},
     {"IDS_IN_USE", "%1 jest używany przez %2", "%1 is in use by %2"},
     {"TXT_ANOTHER_PROGRAM", "inny program", "another program"},
+    // The connected instrument, in the tooltip of the connection state.
+    {"TXT_INSTRUMENT_SERIAL", "Numer seryjny: %1", "Serial number: %1"},
+    {"TXT_INSTRUMENT_PORT", "Port USB: %1", "USB port: %1"},
 };
 
 }  // namespace

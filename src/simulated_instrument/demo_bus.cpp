@@ -9,7 +9,11 @@ std::unique_ptr<hid::Platform> MakeDemoBus(Signal signal) {
   auto bus = std::make_unique<hid::sim::SimBus>();
   auto instrument = std::make_shared<VestrixInstrument>();
   instrument->withModel([signal](InstrumentModel& model) { model.setSignal(signal); });
-  bus->plug(VestrixInstrumentSpec(instrument));
+  hid::sim::SimDeviceSpec spec = VestrixInstrumentSpec(instrument);
+  // As a real unit names itself: a serial number, and a port to be plugged into.
+  spec.serialNumber = u"VX-DEMO-0001";
+  spec.portPath = "1-1";
+  bus->plug(std::move(spec));
   return bus;
 }
 

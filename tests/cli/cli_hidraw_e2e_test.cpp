@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -90,7 +92,7 @@ class CliHidraw : public ::testing::Test {
   }
 
   sim::UhidInstrument* plug(const std::string& serial) {
-    instruments.push_back(std::make_unique<sim::UhidInstrument>(serial));
+    instruments.push_back(std::make_unique<sim::UhidInstrument>(serial, "vestrix-sim/" + serial));
     std::string error;
     EXPECT_TRUE(instruments.back()->plug(&error)) << error;
     const std::size_t want = instruments.size();
@@ -131,7 +133,10 @@ TEST_F(CliHidraw, ListsGetsSetsAndReadsBack) {
   EXPECT_EQ(r.code, 0) << r.out;
   const std::vector<std::string> found = nodes();
   ASSERT_EQ(found.size(), 1u) << r.out;
-  EXPECT_NE(r.out.find("* " + found.front() + "  read/write  VESTRIX"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("* " + found.front() + "  1209:0001  read/write  VESTRIX  serial VX-0001  port vestrix-sim/VX-0001"),
+      std::string::npos)
+      << r.out;
 
   r = run({"get", "all"});
   EXPECT_EQ(r.code, 0);
@@ -202,6 +207,60 @@ TEST_F(CliHidraw, TwoInstrumentsRecordedByTwoProcesses) {
   }
 }
 
+// Both instruments unplugged while the first records, and plugged in again
+// in the order that gives the second the first's old node (the kernel
+// gives the lowest free number). Named by its serial number, or by the
+// node it had, the first is followed to its new node; the second is never
+// recorded.
+TEST_F(CliHidraw, DeviceFollowsItsInstrumentAcrossAReplug) {
+  sim::UhidInstrument* second = plug("VX-0002");
+  second->instrument().withModel([](sim::InstrumentModel& m) {
+    std::uint8_t offset[5] = {static_cast<std::uint8_t>(protocol::FindParameterByName("TensOffset")->writeCode())};
+    protocol::PutFloat32(offset + 1, 1e6f);
+    m.handle(offset, sizeof offset);
+    return 0;
+  });
+  const auto nodeOf = [&](const std::string& serial) {
+    for (const std::string& line : Lines(run({"--device", serial, "list"}).out)) {
+      if (line.rfind("* ", 0) == 0) return line.substr(2, line.find(' ', 2) - 2);
+    }
+    return std::string();
+  };
+  for (const bool bySerial : {true, false}) {
+    SCOPED_TRACE(bySerial ? "by serial number" : "by node");
+    const std::string firstNode = nodeOf("VX-0001");
+    const std::string secondNode = nodeOf("VX-0002");
+    ASSERT_FALSE(firstNode.empty());
+    ASSERT_FALSE(secondNode.empty());
+    const std::string file = dir + "/followed.csv";
+    std::remove(file.c_str());
+    Cli recording(
+        {"--device", bySerial ? "VX-0001" : firstNode, "record", file, "--count", "40", "--columns", "no,tens"},
+        dir + "/o1");
+    ASSERT_TRUE(testing::PumpUntil([&] { return Lines(Read(file)).size() >= 6; }, 10000));
+    first->unplug();
+    second->unplug();
+    ASSERT_TRUE(testing::PumpUntil([] { return fs::is_empty("/sys/class/hidraw"); }, 10000));
+    // hidrawN numbers compare as their lengths, then as text.
+    const bool firstWasLower =
+        firstNode.size() != secondNode.size() ? firstNode.size() < secondNode.size() : firstNode < secondNode;
+    sim::UhidInstrument* order[2] = {firstWasLower ? second : first, firstWasLower ? first : second};
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_TRUE(order[k]->plug());
+      ASSERT_TRUE(testing::PumpUntil(
+          [&] { return std::distance(fs::directory_iterator("/sys/class/hidraw"), fs::directory_iterator()) == k + 1; },
+          10000));
+    }
+    EXPECT_EQ(recording.wait(), 0) << recording.err();
+    EXPECT_EQ(nodeOf("VX-0002"), firstNode);  // the trap was set
+    const std::vector<std::string> lines = Lines(Read(file));
+    ASSERT_EQ(lines.size(), 41u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_LT(std::stod(lines[i].substr(lines[i].find(';') + 1)), 100000) << lines[i];
+    }
+  }
+}
+
 // One program at a time: a recording holds the instrument; another program
 // is told who holds it and sends nothing, and takes it once it is free.
 TEST_F(CliHidraw, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
@@ -217,7 +276,7 @@ TEST_F(CliHidraw, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
   EXPECT_EQ(r.err, "vestrix-cli: the instrument at " + node + " is " + held + "\n");
   r = run({"list"});
   EXPECT_EQ(r.code, 4);
-  EXPECT_NE(r.out.find("* " + node + "  " + held + "  VESTRIX"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("* " + node + "  1209:0001  " + held + "  VESTRIX"), std::string::npos) << r.out;
   r = run({"set", "TensCoef", "5"});
   EXPECT_EQ(r.code, 4);
   EXPECT_NE(stored(first, "TensCoef"), 5.0f);

@@ -49,7 +49,7 @@ TEST(ArgumentsHelp, NamesEveryCommandAndTheExitCodes) {
   }
   const ParseOutcome record = ParseArguments({"record", "--help"});
   EXPECT_NE(record.out.find("--columns LIST"), std::string::npos);
-  EXPECT_NE(record.out.find("--device NODE"), std::string::npos);
+  EXPECT_NE(record.out.find("--device NAME"), std::string::npos);
 }
 
 }  // namespace

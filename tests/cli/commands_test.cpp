@@ -48,11 +48,16 @@ TEST_F(Commands, ListMarksTheInstrumentWithItsNodeAndAccess) {
   hid::sim::SimDeviceSpec mouse;
   mouse.path = "sim:hidraw0";
   mouse.productString = u"Optical Mouse";
+  mouse.vendorId = 0x046D;
+  mouse.productId = 0xC07E;
   specs.insert(specs.begin(), mouse);
+  specs.back().serialNumber = u"VX-0042";
+  specs.back().portPath = "3-1.2";
   const ConsoleRun r = run({"list"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"  sim:hidraw0  read/write  Optical Mouse",
-                                                    "* sim:hidraw1  read/write  VESTRIX"}));
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"  sim:hidraw0  046D:C07E  read/write  Optical Mouse",
+                                                    "* sim:hidraw1  1209:0001  read/write  VESTRIX  serial VX-0042  "
+                                                    "port 3-1.2"}));
 }
 
 TEST_F(Commands, ListSaysWhenThereIsNoInstrumentOrNoAccess) {
@@ -432,8 +437,8 @@ TEST_F(Commands, DevicePicksOneOfSeveralInstruments) {
   EXPECT_EQ(second->withModel([](sim::InstrumentModel& m) { return m.storedFloat(34); }), 4.0f);
   EXPECT_EQ(Stored(*this, "TensCoef"), 1.0f);
   r = run({"list", "--device", "sim:hidraw1"});
-  EXPECT_EQ(Lines(r.out),
-            (std::vector<std::string>{"* sim:hidraw1  read/write  VESTRIX", "  sim:hidraw2  read/write  VESTRIX"}));
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"* sim:hidraw1  1209:0001  read/write  VESTRIX",
+                                                    "  sim:hidraw2  1209:0001  read/write  VESTRIX"}));
   r = run({"get", "TensCoef", "--device", "sim:hidraw9"});
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(r.err, "vestrix-cli: no VESTRIX instrument at sim:hidraw9 (see 'vestrix-cli list')\n");

@@ -30,7 +30,7 @@ std::vector<protocol::ParameterValue> SomeValues() {
 }
 
 QByteArray Document() {
-  return BackupDocument(SomeValues(), {"vestrix-cli 1.10", "2026-12-10T08:30:05", "/dev/hidraw0"});
+  return BackupDocument(SomeValues(), {"vestrix-cli 1.10", "2026-12-10T08:30:05", "/dev/hidraw0", "SN-0042"});
 }
 
 TEST(ConfigurationBackup, GivesBackExactlyWhatItHolds) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,11 +58,19 @@ class ScriptedInstrument : public hid::sim::SimDeviceBehaviour {
 
   // Measurements answered before it falls silent (-1: never).
   std::atomic<int> silentAfter{-1};
+  // Added to every force value: tells two instruments' measurements apart.
+  float tensOffset = 0;
+  // Called on the program's thread with the number of the measurement
+  // about to be answered.
+  std::function<void(int)> beforeMeasurement;
 
   void onOutputReport(const hid::sim::Report& report, hid::sim::SimDevice& device) override {
     if (report.size() > 1 && report[1] == protocol::kReadMeasurement) {
       if (silentAfter >= 0 && next_ >= silentAfter) return;  // fallen silent
-      const auto message = protocol::EncodeMeasurement(Sample(next_++));
+      if (beforeMeasurement) beforeMeasurement(next_);
+      protocol::MeasurementSample sample = Sample(next_++);
+      sample.tensValue += tensOffset;
+      const auto message = protocol::EncodeMeasurement(sample);
       device.queueInput(sim::VestrixInstrument::InputReport({message.begin(), message.end()}));
       return;
     }
@@ -125,6 +134,7 @@ class ConsoleRunner {
     env.systemPlatform = [this] {
       ++platformsMade;
       auto bus = std::make_unique<hid::sim::SimBus>();
+      this->bus = bus.get();
       plugged.clear();
       for (const hid::sim::SimDeviceSpec& spec : specs) plugged.push_back(bus->plug(spec));
       for (const auto& device : shared) bus->plugShared(device);
@@ -190,6 +200,8 @@ class ConsoleRunner {
   std::vector<hid::sim::SimDeviceSpec> specs;
   std::shared_ptr<sim::VestrixInstrument> instrument;
   std::vector<std::shared_ptr<hid::sim::SimDevice>> plugged;
+  // The bus of the run under way (or of the last one: gone with it).
+  hid::sim::SimBus* bus = nullptr;
   // Devices of another program's bus, seen by every run as well.
   std::vector<std::shared_ptr<hid::sim::SimDevice>> shared;
   int platformsMade = 0;

@@ -48,8 +48,8 @@ TEST_F(InstrumentInUse, ListShowsWhoHoldsIt) {
   holdElsewhere();
   const ConsoleRun r = run({"list"});
   EXPECT_EQ(r.code, kNoAccess);
-  EXPECT_EQ(Lines(r.out),
-            std::vector<std::string>{"* " + device->spec().path + "  in use by vestrix-pc (pid 77)  VESTRIX"});
+  EXPECT_EQ(Lines(r.out), std::vector<std::string>{"* " + device->spec().path +
+                                                   "  1209:0001  in use by vestrix-pc (pid 77)  VESTRIX"});
 }
 
 TEST_F(InstrumentInUse, UsedOnceTheOtherProgramLetsGo) {

@@ -213,13 +213,13 @@ TEST(DeviceCreation, FailuresRaiseControllerError) {
   spec.identifiable = false;
   auto anonymous = bus.plug(spec);
   try {
-    HidDevice d({closed->identity(), closed->spec().path}, nullptr, bus, gui);
+    HidDevice d({closed->identity(), closed->spec().path, {}}, nullptr, bus, gui);
     FAIL();
   } catch (const ControllerError& e) {
     EXPECT_STREQ(e.what(), "Device cannot be opened");
   }
   try {
-    HidDevice d({anonymous->identity(), anonymous->spec().path}, nullptr, bus, gui);
+    HidDevice d({anonymous->identity(), anonymous->spec().path, {}}, nullptr, bus, gui);
     FAIL();
   } catch (const ControllerError& e) {
     EXPECT_STREQ(e.what(), "Device cannot be identified");

@@ -44,6 +44,12 @@ class LinuxDeviceHandle : public DeviceHandle {
     return Utf8ToUtf16(*product);
   }
 
+  std::optional<std::u16string> serialNumber() override {
+    std::optional<std::string> serial = sysfs_.serialNumber(node_);
+    if (!serial) return std::nullopt;
+    return Utf8ToUtf16(*serial);
+  }
+
   std::optional<Caps> caps() override {
     std::optional<std::vector<std::uint8_t>> descriptor = sysfs_.reportDescriptor(node_);
     if (!descriptor) return std::nullopt;
@@ -152,7 +158,7 @@ void LinuxPlatform::setChangeHandler(std::function<void()> handler) { changes_.s
 std::vector<PnpInfo> LinuxPlatform::scan() {
   std::vector<PnpInfo> found;
   for (const HidrawNode& node : sysfs_.enumerate()) {
-    found.push_back({node.instance, options_.devRoot + "/" + node.name});
+    found.push_back({node.instance, options_.devRoot + "/" + node.name, sysfs_.portPath(node).value_or("")});
   }
   return found;
 }

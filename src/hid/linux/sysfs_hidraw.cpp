@@ -121,6 +121,28 @@ std::optional<std::string> SysfsHidraw::productString(const HidrawNode& node) co
   return UeventValue(node.hidDir, "HID_NAME");
 }
 
+namespace {
+
+std::optional<std::string> NonEmpty(std::optional<std::string> text) {
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> SysfsHidraw::serialNumber(const HidrawNode& node) const {
+  if (std::optional<std::string> usb = usbDeviceDir(node)) {
+    std::optional<std::string> serial = ReadFile(fs::path(*usb) / "serial");
+    return NonEmpty(serial ? std::optional<std::string>(TrimNewline(*serial)) : std::nullopt);
+  }
+  return NonEmpty(UeventValue(node.hidDir, "HID_UNIQ"));
+}
+
+std::optional<std::string> SysfsHidraw::portPath(const HidrawNode& node) const {
+  if (std::optional<std::string> usb = usbDeviceDir(node)) return fs::path(*usb).filename().string();
+  return NonEmpty(UeventValue(node.hidDir, "HID_PHYS"));
+}
+
 std::uint16_t SysfsHidraw::versionNumber(const HidrawNode& node) const {
   if (std::optional<std::string> usb = usbDeviceDir(node)) {
     if (std::optional<std::string> bcd = ReadFile(fs::path(*usb) / "bcdDevice")) {

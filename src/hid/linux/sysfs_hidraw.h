@@ -29,6 +29,12 @@ class SysfsHidraw {
   // The product string: the USB device's "product" attribute where the HID
   // device sits on USB, otherwise the HID_NAME of its uevent.
   std::optional<std::string> productString(const HidrawNode& node) const;
+  // The USB device's serial number, else (a virtual device) the HID_UNIQ of
+  // its uevent; nothing when neither says one.
+  std::optional<std::string> serialNumber(const HidrawNode& node) const;
+  // The USB device's name in sysfs ("1-1.2": bus, then the ports down the
+  // hubs), else the HID_PHYS of its uevent; nothing when neither says.
+  std::optional<std::string> portPath(const HidrawNode& node) const;
   // The USB device's bcdDevice, or 0 off USB.
   std::uint16_t versionNumber(const HidrawNode& node) const;
   std::optional<std::vector<std::uint8_t>> reportDescriptor(const HidrawNode& node) const;

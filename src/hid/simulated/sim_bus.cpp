@@ -22,6 +22,11 @@ class SimDeviceHandle : public DeviceHandle {
     return device_->spec().productString;
   }
 
+  std::optional<std::u16string> serialNumber() override {
+    if (!device_->plugged()) return std::nullopt;
+    return device_->spec().serialNumber;
+  }
+
   std::optional<Caps> caps() override {
     if (!device_->plugged()) return std::nullopt;
     Caps caps;
@@ -137,7 +142,8 @@ void SimBus::setChangeHandler(std::function<void()> handler) { changes_.set(std:
 std::vector<PnpInfo> SimBus::scan() {
   std::lock_guard lock(mutex_);
   std::vector<PnpInfo> found;
-  for (const auto& device : devices_) found.push_back({device->identity(), device->spec().path});
+  for (const auto& device : devices_)
+    found.push_back({device->identity(), device->spec().path, device->spec().portPath});
   return found;
 }
 

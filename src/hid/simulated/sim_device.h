@@ -30,6 +30,8 @@ struct SimDeviceSpec {
   std::uint16_t productId = 0x0001;
   std::uint16_t versionNumber = 0x0100;
   std::optional<std::u16string> productString = u"";  // nullopt: reading it fails
+  std::optional<std::u16string> serialNumber;         // nullopt: reports none
+  std::string portPath;                               // empty: the system does not say
   bool opens = true;                                  // false: cannot be opened at all
   bool readWrite = true;                              // false: opens only for identification
   bool identifiable = true;                           // false: reading its attributes fails

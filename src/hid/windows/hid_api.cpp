@@ -28,6 +28,12 @@ HidApi::HidApi(const wchar_t* hidLibrary, const wchar_t* setupLibrary)
   bind(setup_, setupName.c_str(), SetupDiEnumDeviceInterfaces, "SetupDiEnumDeviceInterfaces");
   bind(setup_, setupName.c_str(), SetupDiGetDeviceInterfaceDetailW, "SetupDiGetDeviceInterfaceDetailW");
   bind(setup_, setupName.c_str(), SetupDiDestroyDeviceInfoList, "SetupDiDestroyDeviceInfoList");
+  if (setup_ != nullptr) {
+    CM_Get_Parent =
+        reinterpret_cast<decltype(CM_Get_Parent)>(reinterpret_cast<void*>(::GetProcAddress(setup_, "CM_Get_Parent")));
+    CM_Get_DevNode_Registry_PropertyW = reinterpret_cast<decltype(CM_Get_DevNode_Registry_PropertyW)>(
+        reinterpret_cast<void*>(::GetProcAddress(setup_, "CM_Get_DevNode_Registry_PropertyW")));
+  }
 }
 
 HidApi::~HidApi() {

@@ -10,6 +10,7 @@ extern "C" {
 #include <hidsdi.h>
 }
 // clang-format on
+#include <cfgmgr32.h>
 #include <setupapi.h>
 
 namespace vestrix::hid::windows_hid {
@@ -44,6 +45,9 @@ class HidApi {
   BOOL(WINAPI* SetupDiGetDeviceInterfaceDetailW)
   (HDEVINFO, PSP_DEVICE_INTERFACE_DATA, PSP_DEVICE_INTERFACE_DETAIL_DATA_W, DWORD, PDWORD, PSP_DEVINFO_DATA) = nullptr;
   BOOL(WINAPI* SetupDiDestroyDeviceInfoList)(HDEVINFO) = nullptr;
+  // Where a device is plugged in: optional, null where the system lacks them.
+  CONFIGRET(WINAPI* CM_Get_Parent)(PDEVINST, DEVINST, ULONG) = nullptr;
+  CONFIGRET(WINAPI* CM_Get_DevNode_Registry_PropertyW)(DEVINST, ULONG, PULONG, PVOID, PULONG, ULONG) = nullptr;
 
   // The HID interface class, or a null GUID without the services.
   GUID hidGuid() const;

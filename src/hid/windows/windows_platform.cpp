@@ -49,6 +49,14 @@ class WindowsDeviceHandle : public DeviceHandle {
     return std::u16string(reinterpret_cast<const char16_t*>(text), wcsnlen(text, 126));
   }
 
+  std::optional<std::u16string> serialNumber() override {
+    wchar_t text[127] = {};
+    if (!api_.HidD_GetSerialNumberString(handle_, text, sizeof text)) return std::nullopt;
+    const std::size_t length = wcsnlen(text, 126);
+    if (length == 0) return std::nullopt;
+    return std::u16string(reinterpret_cast<const char16_t*>(text), length);
+  }
+
   std::optional<Caps> caps() override {
     PHIDP_PREPARSED_DATA data = nullptr;
     if (!api_.HidD_GetPreparsedData(handle_, &data)) return std::nullopt;
@@ -90,6 +98,25 @@ class WindowsDeviceHandle : public DeviceHandle {
   bool writable_;
   OVERLAPPED written_{};
 };
+
+// The first location path of the nearest device above the HID interface
+// that has one (the USB device, or its interface of a composite device).
+std::string PortOf(const HidApi& api, DEVINST interfaceNode) {
+  if (api.CM_Get_Parent == nullptr || api.CM_Get_DevNode_Registry_PropertyW == nullptr) return {};
+  DEVINST node = interfaceNode;
+  for (int up = 0; up < 3; ++up) {
+    DEVINST parent = 0;
+    if (api.CM_Get_Parent(&parent, node, 0) != CR_SUCCESS) return {};
+    node = parent;
+    wchar_t paths[512] = {};
+    ULONG size = sizeof paths - sizeof(wchar_t);  // still ends in zeros however much is filled
+    if (api.CM_Get_DevNode_Registry_PropertyW(node, CM_DRP_LOCATION_PATHS, nullptr, paths, &size, 0) == CR_SUCCESS &&
+        paths[0] != L'\0') {
+      return Utf8(paths);
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -138,10 +165,12 @@ std::vector<PnpInfo> WindowsPlatform::scan() {
     std::vector<std::uint8_t> buffer(size);
     auto* detail = reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_W>(buffer.data());
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-    if (!api_.SetupDiGetDeviceInterfaceDetailW(set, &item, detail, size, nullptr, nullptr)) continue;
+    SP_DEVINFO_DATA node{};
+    node.cbSize = sizeof node;
+    if (!api_.SetupDiGetDeviceInterfaceDetailW(set, &item, detail, size, nullptr, &node)) continue;
     const std::wstring path = detail->DevicePath;
     present.insert(Lower(path));
-    found.push_back({identityOf(path), Utf8(path)});
+    found.push_back({identityOf(path), Utf8(path), PortOf(api_, node.DevInst)});
   }
   api_.SetupDiDestroyDeviceInfoList(set);
   // An interface that went is forgotten: when it comes back it is another.

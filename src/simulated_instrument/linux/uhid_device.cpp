@@ -39,7 +39,7 @@ bool UhidDevice::create(std::string* error) {
   uhid_event event{};
   event.type = UHID_CREATE2;
   std::strncpy(reinterpret_cast<char*>(event.u.create2.name), config_.name.c_str(), sizeof event.u.create2.name - 1);
-  std::strncpy(reinterpret_cast<char*>(event.u.create2.phys), "vestrix-sim-uhid", sizeof event.u.create2.phys - 1);
+  std::strncpy(reinterpret_cast<char*>(event.u.create2.phys), config_.phys.c_str(), sizeof event.u.create2.phys - 1);
   std::strncpy(reinterpret_cast<char*>(event.u.create2.uniq), config_.uniq.c_str(), sizeof event.u.create2.uniq - 1);
   event.u.create2.rd_size =
       static_cast<std::uint16_t>(std::min(config_.descriptor.size(), sizeof event.u.create2.rd_data));

@@ -23,7 +23,8 @@ class UhidDevice {
     std::uint16_t productId = 0x0001;
     std::uint16_t version = 0x0100;
     std::vector<std::uint8_t> descriptor;
-    std::string uniq;
+    std::string uniq;  // the serial number
+    std::string phys;  // where it is plugged in, as a port path
   };
   using OutputHandler = std::function<void(const std::vector<std::uint8_t>& report)>;
 

@@ -13,7 +13,8 @@ namespace vestrix::sim {
 // input reports.
 class UhidInstrument {
  public:
-  explicit UhidInstrument(std::string uniq = "VX-0001");
+  // uniq: its serial number; port: the port path it shows.
+  explicit UhidInstrument(std::string uniq = "VX-0001", std::string port = "vestrix-sim/1");
 
   bool plug(std::string* error = nullptr) { return device_.create(error); }
   void unplug() { device_.destroy(); }

@@ -76,6 +76,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Product,
                                            ProductCase{"usb_without_product", true, nullptr, std::nullopt},
                                            ProductCase{"virtual_uses_hid_name", false, nullptr, u"VESTRIX"}));
 
+// The serial number and the port: the USB device's where it sits on USB,
+// else what the virtual device's creator gave (nothing when it gave none).
+struct IdentityCase {
+  const char* name;
+  bool usb;
+  const char* serial;  // the USB attribute, or HID_UNIQ
+  const char* phys;    // HID_PHYS of a virtual device
+  std::u16string expectedSerial;
+  std::string expectedPort;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+
+class Identity : public Sysfs, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(Identity, SerialNumberAndPort) {
+  const IdentityCase& c = GetParam();
+  if (c.usb) {
+    fixture.addUsb("hidraw0", "0003:1209:0001.0001", "VESTRIX", kInstrument, "0110", c.serial);
+  } else {
+    fixture.addVirtual("hidraw0", "0003:1209:0001.0001", "VESTRIX", kInstrument, c.serial, c.phys);
+  }
+  LinuxPlatform p = platform();
+  const PnpInfo info = p.scan().at(0);
+  EXPECT_EQ(info.portPath, c.expectedPort);
+  ManualGuiThread gui;
+  HidDeviceController controller(p, gui);
+  gui.processEvents();
+  HidDevice* device = nullptr;
+  ASSERT_TRUE(controller.ClaimDeviceByIndex(device, 0));
+  EXPECT_EQ(device->SerialNumber(), c.expectedSerial);
+  EXPECT_EQ(device->PortPath(), c.expectedPort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Identity,
+                         ::testing::Values(IdentityCase{"usb", true, "VX-0042", "", u"VX-0042", "1-hidraw0"},
+                                           IdentityCase{"usb_without_serial", true, nullptr, "", u"", "1-hidraw0"},
+                                           IdentityCase{"virtual", false, "VX-0007", "vestrix-sim/VX-0007", u"VX-0007",
+                                                        "vestrix-sim/VX-0007"},
+                                           IdentityCase{"virtual_without_either", false, "", "", u"", ""}),
+                         [](const ::testing::TestParamInfo<IdentityCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Without /dev access the device is still identified from sysfs: that is
 // how a VESTRIX without the udev rule is found but not used.
 TEST_F(Sysfs, UnopenableNodeIsIdentifiedButNotOpenedForReadWrite) {

@@ -38,9 +38,9 @@ TEST(HidApi, AMissingLibraryIsNamedAndNothingIsFound) {
   EXPECT_FALSE(platform.available());
   EXPECT_EQ(platform.unavailableReason(), "no-such-hid.dll");
   EXPECT_TRUE(platform.scan().empty());
-  EXPECT_EQ(platform.open({1, "\\\\?\\hid#none"}, OpenMode::IdentifyOnly), nullptr);
+  EXPECT_EQ(platform.open({1, "\\\\?\\hid#none", {}}, OpenMode::IdentifyOnly), nullptr);
   int error = 0;
-  EXPECT_EQ(platform.openRead({1, "\\\\?\\hid#none"}, &error), nullptr);
+  EXPECT_EQ(platform.openRead({1, "\\\\?\\hid#none", {}}, &error), nullptr);
   EXPECT_NE(error, 0);
   EXPECT_EQ(platform.changeWindow(), nullptr);
 }
