@@ -98,6 +98,21 @@ TEST_P(StatusTexts, FitTheirPanelAndKeepTheirReason) {
   EXPECT_TRUE(panel->toolTip().isEmpty());
 }
 
+// A note stays in the tooltip whatever the text; below it when the text
+// does not fit.
+TEST(StatusTexts, ANoteStaysInTheTooltip) {
+  StatusPanels bar;
+  bar.resize(633, StatusPanels::kHeight);
+  bar.setPanelNote(1, QStringLiteral("Serial number: VX-1"));
+  bar.setPanelText(1, QStringLiteral("Online"));
+  EXPECT_EQ(bar.panelTip(1), "Serial number: VX-1");
+  const QString longer = QStringLiteral("Offline, and a good deal more than fits");
+  bar.setPanelText(1, longer);
+  EXPECT_EQ(bar.panelTip(1), longer + "\nSerial number: VX-1");
+  bar.setPanelNote(1, QString());
+  EXPECT_EQ(bar.panelTip(1), longer);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, StatusTexts, ::testing::Values(i18n::kPolish, i18n::kEnglish));
 
 // A switch of language changes the face of the status bar: what is shown

@@ -35,6 +35,7 @@ expect() {
 
 expect '[TensConst][TensRange][TensOffset][TensCoef][TensPoint][TensUnit][TensFilter]' vestrix-cli get Tens
 expect '[TensUnit]' vestrix-cli set TensU
+expect '[VX-DEMO-0001]' vestrix-cli --demo --device VX
 expect '[g][Kg][N][KN][Pound]' vestrix-cli set TensUnit ''
 expect '[Kg][KN]' vestrix-cli --device /dev/hidraw3 set TensUnit K
 expect '[Continuous][Counter\ \ input]' vestrix-cli set TriggerSource Co
