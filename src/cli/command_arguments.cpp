@@ -22,8 +22,9 @@ const std::string kExitCodes =
     "  3  no instrument (at the device given)\n"
     "  4  no read/write access to the instrument, or another program holds it\n"
     "  5  no reply from the instrument within one second\n"
-    "  6  output could not be written: standard output (a full disk, not a closed pipe), or records\n"
-    "     that never reached the record file\n";
+    "  6  output could not be written: standard output (a full disk, not a closed pipe), records\n"
+    "     that never reached the record file, or points that never reached the database\n"
+    "  7  the database refused the data\n";
 
 const std::vector<OptionSpec> kCommon = {
     {"--device", "NAME",
@@ -73,7 +74,13 @@ const std::vector<CommandSpec> kCommands = {
       {"--timeout", "SECONDS", "end with exit 5 when no measurement came for this long"},
       {"--format", "FORMAT",
        "text (the Display page's values, the default), json (JSON lines), csv (the record\n"
-       "file's lines) or influx (the line protocol of time-series databases)"}},
+       "file's lines) or influx (the line protocol of time-series databases)"},
+      {"--influx", "URL",
+       "write the points to an InfluxDB 1.x instead (http://HOST:8086/write?db=NAME),\n"
+       "in batches, kept while the database is away"},
+      {"--batch", "N", "with --influx: points a request at most (default 1000)"},
+      {"--flush", "SECONDS", "with --influx: a request at least this often (default 1)"},
+      {"--buffer", "N", "with --influx: points kept while the database is away (default 100000)"}},
      ""},
     {"record",
      "FILE|-",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hid/platform.h"
+#include "net/tcp_exchange.h"
 #include "record/record_line.h"
 #include "simulated_instrument/instrument_model.h"
 
@@ -40,6 +41,8 @@ struct ConsoleEnvironment {
   // The program that writes a test report (vestrix-report, beside this
   // one); empty when there is none.
   QString reportProgram;
+  // The network, for a database's write endpoint.
+  std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange = net::SystemTcpExchange;
 };
 
 // The environment of the running program: standard streams, the system's

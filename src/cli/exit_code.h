@@ -12,6 +12,7 @@ enum ExitCode : int {
   kNoReply = 5,       // the instrument did not answer within one second
   kOutputFailed = 6,  // output could not be written (a full disk...): standard output, or records of the
                       // file; a closed pipe is not a failure
+  kRefused = 7,       // the database refused the data
 };
 
 }  // namespace vestrix::cli

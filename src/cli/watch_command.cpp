@@ -1,10 +1,12 @@
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "cli/influx_sink.h"
 #include "cli/measurement_run.h"
 #include "cli/record_columns.h"
 #include "cli/watch_format.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vestrix::cli {
 
@@ -16,10 +18,51 @@ std::string Line(QByteArray recordLine) {
   return recordLine.toStdString();
 }
 
+// The points of --influx: the options checked, the writer started.
+std::unique_ptr<InfluxSink> OpenInflux(CommandContext& context, std::unique_ptr<net::TcpExchange>& exchange) {
+  const std::optional<std::string> address = context.args().value("--influx");
+  if (!address) {
+    for (const char* option : {"--batch", "--flush", "--buffer"}) {
+      if (context.args().has(option)) throw CommandEnd{kUsage, std::string(option) + " goes with --influx"};
+    }
+    return nullptr;
+  }
+  if (context.args().has("--format")) throw CommandEnd{kUsage, "--influx writes the line protocol: no --format"};
+  std::string error;
+  std::optional<net::HttpUrl> url = InfluxSink::WriteUrl(*address, &error);
+  if (!url) throw CommandEnd{kUsage, "--influx " + *address + ": " + error};
+  InfluxOptions options;
+  options.url = *url;
+  options.batch = static_cast<std::size_t>(context.count("--batch").value_or(1000));
+  if (const std::optional<double> flush = context.seconds("--flush")) {
+    options.intervalMs = std::max(1, static_cast<int>(*flush * 1000.0));
+  }
+  options.buffer = static_cast<std::size_t>(context.count("--buffer").value_or(100000));
+  exchange = context.env().tcpExchange();
+  return std::make_unique<InfluxSink>(options, *exchange, [&context](const std::string& line) { context.note(line); });
+}
+
+// What was written, said; the points kept are tried for a while more.
+int EndInflux(CommandContext& context, InfluxSink& influx) {
+  constexpr int kLastTryMs = 10000;
+  const bool all = influx.finish(kLastTryMs);
+  const std::uint64_t left = influx.waiting();
+  std::string said = "influx: " + std::to_string(influx.written()) + " points written";
+  if (influx.dropped() > 0) said += ", " + std::to_string(influx.dropped()) + " dropped (the buffer was full)";
+  if (left > 0) said += ", " + std::to_string(left) + " not written";
+  context.note(said);
+  if (const std::optional<std::string> refused = influx.refused()) {
+    throw CommandEnd{kRefused, "the database refused the data: " + *refused};
+  }
+  return all && influx.dropped() == 0 ? kDone : kOutputFailed;
+}
+
 }  // namespace
 
 int WatchCommand(CommandContext& context) {
-  const std::string formatName = context.args().value("--format").value_or("text");
+  std::unique_ptr<net::TcpExchange> exchange;
+  std::unique_ptr<InfluxSink> influx = OpenInflux(context, exchange);
+  const std::string formatName = influx ? "influx" : context.args().value("--format").value_or("text");
   const std::optional<WatchFormat> format = ParseWatchFormat(formatName);
   if (!format) throw CommandEnd{kUsage, "--format is text, json, csv or influx, not '" + formatName + "'"};
   std::optional<long long> count = context.count("--count");
@@ -77,13 +120,19 @@ int WatchCommand(CommandContext& context) {
             line = InfluxLine(sample, context.deviceNode(), lastNs, unit());
             break;
         }
+        if (influx) {
+          influx->push(std::move(line));
+          ++printed;
+          return;
+        }
         // Output that failed ends the watch: quietly when the reader went
         // away (watch | head), with an error otherwise.
         context.print(line);
         ++printed;
       },
-      [&] { return context.output().failed() || (count && printed >= *count); }, std::nullopt);
-  return kDone;
+      [&] { return context.output().failed() || (count && printed >= *count) || (influx && influx->refused()); },
+      std::nullopt);
+  return influx ? EndInflux(context, *influx) : kDone;
 }
 
 }  // namespace vestrix::cli

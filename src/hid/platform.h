@@ -17,7 +17,7 @@ struct PnpInfo {
   // Where it is plugged in ("1-1.2" on Linux, the USB location path on
   // Windows): the same for whatever is plugged into that socket; empty
   // when the system does not say.
-  std::string portPath;
+  std::string portPath{};
 };
 
 struct Attributes {

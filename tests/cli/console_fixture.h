@@ -148,6 +148,7 @@ class ConsoleRunner {
     env.settingsFile = dir.filePath("config.ini");
     env.decimalSeparator = separator;
     env.reportProgram = reportProgram;
+    if (tcpExchange) env.tcpExchange = tcpExchange;
     ConsoleRun result;
     result.code = RunConsole(arguments, env);
     if (output.stream != nullptr) std::fclose(output.stream);
@@ -197,6 +198,8 @@ class ConsoleRunner {
   std::function<std::int64_t()> monotonic = clock::MonotonicMsNow;
   // The report program the tests command runs (none by default).
   QString reportProgram;
+  // The network the program meets (the system's by default).
+  std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange;
   std::vector<hid::sim::SimDeviceSpec> specs;
   std::shared_ptr<sim::VestrixInstrument> instrument;
   std::vector<std::shared_ptr<hid::sim::SimDevice>> plugged;
