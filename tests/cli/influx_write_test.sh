@@ -7,55 +7,13 @@
 set -eu
 cli=$1
 points=40
-# Skipped without the tools, unless the caller needs it to run (scripts/test).
-missing=77
-[ -n "${VESTRIX_REQUIRE_INFLUX:-}" ] && missing=1
-command -v influxd >/dev/null || { echo "influxd is not installed (scripts/setup test installs it)"; exit $missing; }
-command -v curl >/dev/null || { echo "curl is not installed (scripts/setup test installs it)"; exit $missing; }
+. "$(dirname "$0")/influx_server.sh"
+influx_require
 
 dir=$(mktemp -d)
-pid=""
-stop() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap stop EXIT
-
-# A port nobody holds: tried until the server answers on it.
-up=""
-for _ in 1 2 3 4 5; do
-  port=$((20000 + RANDOM % 20000))
-  cat >"$dir/influxdb.conf" <<CONF
-reporting-disabled = true
-bind-address = "127.0.0.1:$((port + 1))"
-[meta]
-  dir = "$dir/meta"
-[data]
-  dir = "$dir/data"
-  wal-dir = "$dir/wal"
-  query-log-enabled = false
-[monitor]
-  store-enabled = false
-[continuous_queries]
-  enabled = false
-[http]
-  bind-address = "127.0.0.1:$port"
-  log-enabled = false
-CONF
-  influxd -config "$dir/influxdb.conf" >"$dir/server.log" 2>&1 &
-  pid=$!
-  for _ in $(seq 1 300); do
-    if curl -sf -o /dev/null "http://127.0.0.1:$port/ping"; then up=1; break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$up" ] && break
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-done
-[ -n "$up" ] || { echo "influxd did not start:"; cat "$dir/server.log"; exit 1; }
-url="http://127.0.0.1:$port"
+trap 'influx_stop; rm -rf "$dir"' EXIT
+influx_start "$dir"
+url=$influx_url
 
 curl -sf -XPOST "$url/query" --data-urlencode "q=CREATE DATABASE lab" >/dev/null
 "$cli" --demo watch --count "$points" --format influx >"$dir/points"
