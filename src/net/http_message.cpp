@@ -42,7 +42,11 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error)
   const std::string rest = text.substr(scheme.size());
   const std::size_t slash = rest.find_first_of("/?");
   std::string authority = rest.substr(0, slash);
-  if (slash != std::string::npos) url.target = rest[slash] == '/' ? rest.substr(slash) : "/" + rest.substr(slash);
+  if (slash != std::string::npos) {
+    // A query without a path asks for the root.
+    url.target = rest[slash] == '/' ? std::string() : std::string("/");
+    url.target.append(rest, slash);
+  }
   if (authority.find('@') != std::string::npos) {
     *error = "user names in the address are not supported";
     return std::nullopt;
