@@ -73,6 +73,17 @@ class Cli {
   pid_t pid_ = -1;
 };
 
+// Whether the process has the device node open.
+bool Holds(pid_t pid, const std::string& node) {
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code link;
+    if (fs::read_symlink(it->path(), link).string() == node) return true;
+  }
+  return false;
+}
+
 struct CliRun {
   int code;
   std::string out;
@@ -241,6 +252,9 @@ TEST_F(CliHidraw, DeviceFollowsItsInstrumentAcrossAReplug) {
     first->unplug();
     second->unplug();
     ASSERT_TRUE(testing::PumpUntil([] { return fs::is_empty("/sys/class/hidraw"); }, 10000));
+    // A node's number is free again only once nobody holds it open: the
+    // recording lets go when it finds its instrument gone.
+    ASSERT_TRUE(testing::PumpUntil([&] { return !Holds(recording.pid(), firstNode); }, 10000));
     // hidrawN numbers compare as their lengths, then as text.
     const bool firstWasLower =
         firstNode.size() != secondNode.size() ? firstNode.size() < secondNode.size() : firstNode < secondNode;
