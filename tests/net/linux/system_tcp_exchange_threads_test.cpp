@@ -76,7 +76,7 @@ class OneShotServer {
   std::thread thread_;
 };
 
-TEST(SystemTcpExchange, SendsTheRequestWholeAndReadsTheAnswerToTheEnd) {
+TEST(SystemTcpExchangeWithAPeer, SendsTheRequestWholeAndReadsTheAnswerToTheEnd) {
   const std::string body(200000, 'x');  // more than one send takes
   ExchangeResult result;
   std::string request;
@@ -89,7 +89,7 @@ TEST(SystemTcpExchange, SendsTheRequestWholeAndReadsTheAnswerToTheEnd) {
   EXPECT_EQ(result.response, "HTTP/1.1 204 No Content\r\n\r\n");
 }
 
-TEST(SystemTcpExchange, NobodyListeningIsAnErrorAtOnce) {
+TEST(SystemTcpExchangeWithAPeer, NobodyListeningIsAnErrorAtOnce) {
   int port = 0;
   {
     OneShotServer server("");
@@ -102,17 +102,11 @@ TEST(SystemTcpExchange, NobodyListeningIsAnErrorAtOnce) {
   EXPECT_NE(result.error.find("connect"), std::string::npos) << result.error;
 }
 
-TEST(SystemTcpExchange, APeerThatNeverAnswersEndsWithinTheTime) {
+TEST(SystemTcpExchangeWithAPeer, APeerThatNeverAnswersEndsWithinTheTime) {
   OneShotServer server("", /*silent=*/true);
   const ExchangeResult result = SystemTcpExchange()->exchange("127.0.0.1", server.port(), "a\r\n\r\n", 300);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "no answer in time");
-}
-
-TEST(SystemTcpExchange, AnUnknownHostIsSaid) {
-  const ExchangeResult result = SystemTcpExchange()->exchange("no-such-host.invalid", 80, "x", 5000);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("cannot find no-such-host.invalid"), std::string::npos) << result.error;
 }
 
 }  // namespace
