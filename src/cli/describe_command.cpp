@@ -8,12 +8,57 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <string_view>
 
 namespace vestrix::cli {
 
 namespace {
 
 constexpr int kDescribeSchema = 1;
+
+// What a value is measured in: a unit of its own, or that of the input
+// another parameter chooses (the trigger's and the relays' levels follow
+// their source; the bridge's capacity and offset the tensometric unit).
+struct ValueUnit {
+  const char* parameter;
+  const char* unit;  // its own, or nullptr
+  const char* of;    // the parameter whose input's unit it takes, or nullptr
+};
+
+constexpr ValueUnit kUnits[] = {
+    {"TensConst", "mV/V", nullptr},
+    {"TensRange", nullptr, "TensUnit"},
+    {"TensOffset", nullptr, "TensUnit"},
+    {"TriggerStart", nullptr, "TriggerSource"},
+    {"TriggerStop", nullptr, "TriggerSource"},
+    {"Pk1On", nullptr, "Pk1Source"},
+    {"Pk1Off", nullptr, "Pk1Source"},
+    {"Pk2On", nullptr, "Pk2Source"},
+    {"Pk2Off", nullptr, "Pk2Source"},
+    {"ModbusBr", "bit/s", nullptr},
+};
+
+const ValueUnit* UnitOf(const protocol::Parameter& p) {
+  for (const ValueUnit& u : kUnits) {
+    if (std::string_view(u.parameter) == p.name) return &u;
+  }
+  return nullptr;
+}
+
+QJsonValue UnitJson(const protocol::Parameter& p) {
+  const ValueUnit* u = UnitOf(p);
+  if (u == nullptr) return QJsonValue();
+  if (u->unit != nullptr) return QString::fromLatin1(u->unit);
+  return QJsonObject{{"of", u->of}};
+}
+
+std::string UnitText(const protocol::Parameter& p) {
+  const ValueUnit* u = UnitOf(p);
+  if (u == nullptr) return "";
+  if (u->unit != nullptr) return std::string("; in ") + u->unit;
+  if (std::string_view(u->of) == "TensUnit") return "; in the unit TensUnit names";
+  return std::string("; in the unit of the input ") + u->of + " chooses";
+}
 
 const char* KindName(const protocol::Parameter& p) {
   switch (p.kind) {
@@ -38,7 +83,8 @@ QJsonObject ParameterDescription(const protocol::Parameter& p) {
                 {"kind", KindName(p)},
                 {"read_code", p.readCode},
                 {"write_code", p.writeCode()},
-                {"default", p.defaultValue}};
+                {"default", p.defaultValue},
+                {"unit", UnitJson(p)}};
   if (p.isList()) {
     QJsonArray entries;
     for (int i = 0; i < p.choices.count(); ++i) {
@@ -73,8 +119,8 @@ int DescribeCommand(CommandContext& context) {
                                     : p->kind == protocol::ValueKind::UInt32
                                         ? std::to_string(static_cast<long long>(p->defaultValue))
                                         : FixedText(static_cast<float>(p->defaultValue));
-    context.print(name + ValueText(*p) + "; default " + defaultText + "; read " + Code(p->readCode) + ", write " +
-                  Code(p->writeCode()));
+    context.print(name + ValueText(*p) + UnitText(*p) + "; default " + defaultText + "; read " + Code(p->readCode) +
+                  ", write " + Code(p->writeCode()));
   }
   return kDone;
 }

@@ -247,6 +247,22 @@ TEST_F(Commands, DescribeTellsWhatEachParameterTakes) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), protocol::Parameters().size());
   EXPECT_EQ(lines.front(), "ModbusAdr       one of: 1 to 247; default 1; read 0x01, write 0x81");
+  // What a value is measured in: a unit, or the one another parameter sets.
+  EXPECT_EQ(Lines(run({"describe", "TensConst"}).out).at(0),
+            "TensConst       a number, 0.0001 to 9.9999; in mV/V; default 2; read 0x1F, write 0x9F");
+  EXPECT_EQ(Lines(run({"describe", "Pk2On"}).out).at(0),
+            "Pk2On           a number, -10000 to 1000; in the unit of the input Pk2Source chooses; default 7; read "
+            "0x37, write 0xB7");
+  for (const auto& [name, unit] : {std::pair<const char*, QJsonValue>{"TensConst", "mV/V"},
+                                   {"TensRange", QJsonObject{{"of", "TensUnit"}}},
+                                   {"TensCoef", QJsonValue()}}) {
+    const QJsonObject d = QJsonDocument::fromJson(QByteArray::fromStdString(run({"describe", name, "--json"}).out))
+                              .object()["parameters"]
+                              .toArray()
+                              .at(0)
+                              .toObject();
+    EXPECT_EQ(d["unit"], unit) << name;
+  }
   r = run({"describe", "tensunit", "--json"});
   EXPECT_EQ(r.code, 0) << r.err;
   const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
