@@ -112,6 +112,46 @@ QJsonValue SerialJson(const std::string& serial) {
   return serial.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(serial));
 }
 
+// What the restore report says besides each parameter.
+struct RestoreFacts {
+  std::string device;
+  std::string serial;
+  std::string backupSerial;
+  bool dryRun = false;
+  std::size_t written = 0;
+  std::size_t kept = 0;
+  bool allReadBack = true;
+};
+
+// The restore's report as a document: each parameter that differs, what
+// was done with it, and what it reads back once written.
+QJsonObject RestoreReport(const RestoreFacts& facts, const std::vector<std::pair<std::size_t, Fate>>& report,
+                          const std::vector<protocol::ParameterValue>& wanted,
+                          const std::vector<protocol::ParameterValue>& held,
+                          const std::map<std::size_t, const protocol::ParameterValue*>& readBack) {
+  QJsonArray entries;
+  for (const auto& [i, fate] : report) {
+    QJsonObject entry{{"name", wanted[i].parameter->name},
+                      {"action", FateKey(fate)},
+                      {"held", ParameterJson(held[i])},
+                      {"backup", ParameterJson(wanted[i])}};
+    if (const auto at = readBack.find(i); at != readBack.end()) {
+      entry.insert("readBack", ParameterJson(*at->second));
+      entry.insert("readBackSame", SameValue(*at->second, wanted[i]));
+    }
+    entries.append(entry);
+  }
+  return QJsonObject{{"schema", kRestoreSchema},
+                     {"device", QString::fromStdString(facts.device)},
+                     {"serial", SerialJson(facts.serial)},
+                     {"backupSerial", SerialJson(facts.backupSerial)},
+                     {"dryRun", facts.dryRun},
+                     {"written", static_cast<int>(facts.written)},
+                     {"kept", static_cast<int>(facts.kept)},
+                     {"allReadBack", facts.allReadBack},
+                     {"parameters", entries}};
+}
+
 int Restore(CommandContext& context, const std::string& path) {
   const QByteArray document = BackupBytes(path, context.env().in);
   std::variant<std::vector<protocol::ParameterValue>, std::string> backup = ReadBackup(document);
@@ -175,28 +215,9 @@ int Restore(CommandContext& context, const std::string& path) {
     code = kCheckFailed;
   }
   if (json) {
-    QJsonArray entries;
-    for (const auto& [i, fate] : report) {
-      QJsonObject entry{{"name", wanted[i].parameter->name},
-                        {"action", FateKey(fate)},
-                        {"held", ParameterJson(held[i])},
-                        {"backup", ParameterJson(wanted[i])}};
-      if (const auto at = readBack.find(i); at != readBack.end()) {
-        entry.insert("readBack", ParameterJson(*at->second));
-        entry.insert("readBackSame", SameValue(*at->second, wanted[i]));
-      }
-      entries.append(entry);
-    }
-    const QJsonObject restoreReport{{"schema", kRestoreSchema},
-                                    {"device", QString::fromStdString(context.deviceNode())},
-                                    {"serial", SerialJson(serial)},
-                                    {"backupSerial", SerialJson(backupSerial)},
-                                    {"dryRun", dryRun},
-                                    {"written", dryRun ? 0 : static_cast<int>(differing.size())},
-                                    {"kept", static_cast<int>(kept)},
-                                    {"allReadBack", code == kDone},
-                                    {"parameters", entries}};
-    context.write(QJsonDocument(restoreReport).toJson(QJsonDocument::Indented));
+    RestoreFacts facts{context.deviceNode(),          serial, backupSerial, dryRun,
+                       dryRun ? 0 : differing.size(), kept,   code == kDone};
+    context.write(QJsonDocument(RestoreReport(facts, report, wanted, held, readBack)).toJson(QJsonDocument::Indented));
     return code;
   }
   if (dryRun || differing.empty()) {
