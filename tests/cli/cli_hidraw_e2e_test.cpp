@@ -79,7 +79,9 @@ bool Holds(pid_t pid, const std::string& node) {
   for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
     std::error_code link;
-    if (fs::read_symlink(it->path(), link).string() == node) return true;
+    // A node unplugged while open reads "/dev/hidrawN (deleted)".
+    const std::string target = fs::read_symlink(it->path(), link).string();
+    if (target == node || target == node + " (deleted)") return true;
   }
   return false;
 }
