@@ -117,17 +117,22 @@ void InfluxSink::work() {
     std::string body;
     for (std::size_t i = 0; i < count; ++i) body += points_[i] + '\n';
     lastSent = Clock::now();
+    // At the end a request never outlasts the time left for it.
+    int limitMs = options_.requestTimeoutMs;
+    if (finishing_) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(finishBy_ - lastSent).count();
+      limitMs = static_cast<int>(std::clamp<long long>(left, 1, limitMs));
+    }
     lock.unlock();
-    send(count, std::move(body));
+    send(count, std::move(body), limitMs);
     lock.lock();
   }
 }
 
-void InfluxSink::send(std::size_t count, std::string body) {
+void InfluxSink::send(std::size_t count, std::string body, int limitMs) {
   const std::string where = options_.url.host + ":" + std::to_string(options_.url.port);
-  const net::ExchangeResult result =
-      exchange_.exchange(options_.url.host, options_.url.port,
-                         net::PostRequest(options_.url, body, "text/plain; charset=utf-8"), options_.requestTimeoutMs);
+  const net::ExchangeResult result = exchange_.exchange(
+      options_.url.host, options_.url.port, net::PostRequest(options_.url, body, "text/plain; charset=utf-8"), limitMs);
   const std::optional<net::HttpResponse> response =
       result.ok ? net::ParseHttpResponse(result.response) : std::optional<net::HttpResponse>();
   std::string said;

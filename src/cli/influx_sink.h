@@ -62,7 +62,7 @@ class InfluxSink {
  private:
   void work();
   // One request of the oldest points; under no lock.
-  void send(std::size_t count, std::string body);
+  void send(std::size_t count, std::string body, int limitMs);
 
   const InfluxOptions options_;
   net::TcpExchange& exchange_;

@@ -19,9 +19,10 @@ namespace {
 // connection), or refused.
 class FakeDatabase : public net::TcpExchange {
  public:
-  net::ExchangeResult exchange(const std::string&, int, const std::string& request, int) override {
+  net::ExchangeResult exchange(const std::string&, int, const std::string& request, int timeoutMs) override {
     std::lock_guard lock(mutex);
     ++requests;
+    limits.push_back(timeoutMs);
     if (refuse)
       return {true, "HTTP/1.1 404 Not Found\r\nContent-Length: 33\r\n\r\n{\"error\":\"database not found\"}\n", ""};
     if (!up) return {false, "", "connect: Connection refused"};
@@ -41,6 +42,7 @@ class FakeDatabase : public net::TcpExchange {
   std::atomic<bool> up{true};
   std::atomic<bool> refuse{false};
   int requests = 0;
+  std::vector<int> limits;  // each request's time limit
   std::vector<std::size_t> batches;
   std::vector<std::string> points;
 };
@@ -134,6 +136,23 @@ TEST_F(InfluxSinkTest, StillAwayAtTheEndLeavesThePointsUnwritten) {
   EXPECT_FALSE(sink.finish(50));
   EXPECT_EQ(sink.waiting(), 12u);
   EXPECT_EQ(sink.written(), 0u);
+}
+
+// At the end no request may take longer than the time left: a database
+// that answers nothing cannot hold the program past it.
+TEST_F(InfluxSinkTest, AtTheEndEachRequestIsBoundByTheTimeLeft) {
+  InfluxOptions o = options(100, 1000);
+  o.intervalMs = 600000;  // nothing goes before the end
+  InfluxSink sink(o, database, note());
+  database.up = false;
+  for (int k = 0; k < 12; ++k) sink.push(Point(k));
+  EXPECT_FALSE(sink.finish(50));
+  std::lock_guard lock(database.mutex);
+  ASSERT_FALSE(database.limits.empty());
+  for (const int limit : database.limits) {
+    EXPECT_GE(limit, 1);
+    EXPECT_LE(limit, 50);
+  }
 }
 
 TEST_F(InfluxSinkTest, ARefusalEndsTheWritingAndIsSaid) {
