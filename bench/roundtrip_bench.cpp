@@ -4,7 +4,7 @@
 // (scripts/vm-test windows-bench), so that the two are compared on the
 // same emulated machine.
 //   bench_roundtrip [N]
-#include "cli/instrument_session.h"
+#include "cli/device_session.h"
 #include "hid/linux/linux_platform.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const QCoreApplication application(argc, argv);
   const int count = argc > 1 ? std::max(1, std::stoi(argv[1])) : 1000;
   vestrix::hid::linux_hid::LinuxPlatform platform;
-  vestrix::cli::InstrumentSession session(platform);
+  vestrix::cli::DeviceSession session(platform);
   if (session.discover() != vestrix::cli::InstrumentSession::Link::Connected || !session.awaitReader()) {
     std::fprintf(stderr, "bench_roundtrip: no instrument to talk to\n");
     return 3;

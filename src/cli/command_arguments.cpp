@@ -126,6 +126,19 @@ const std::vector<CommandSpec> kCommands = {
      "what a parameter takes (or each): its kind, range or entries, default and codes",
      {{"--json", "", "as a JSON document"}},
      "Needs no instrument."},
+    {"serve",
+     "",
+     0,
+     0,
+     "hold the instrument and serve it to the other programs of this user",
+     {{"--duration", "SECONDS", "stop after this time"}},
+     "While it serves, watch, record, get, set, tare, calibrate, reset-minmax and tests in\n"
+     "other programs of this user go through it, with the same results; 'list' still shows\n"
+     "the devices themselves. The window serves the instrument the same way when \"Share the\n"
+     "instrument with other programs\" is ticked under Program settings. It listens on a\n"
+     "socket in $XDG_RUNTIME_DIR (vestrix.sock; vestrix-demo.sock with --demo) that only\n"
+     "this user can reach; the lines it speaks are in the manual page. SIGINT or SIGTERM\n"
+     "end it."},
     {"tests",
      "",
      0,

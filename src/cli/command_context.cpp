@@ -1,6 +1,7 @@
 #include "cli/command_context.h"
 
 #include "cli/exit_code.h"
+#include "cli/shared_session.h"
 #include "device/access_help.h"
 #include "device/device_selector.h"
 #include "numbers/number_input.h"
@@ -52,18 +53,54 @@ CommandContext::~CommandContext() {
 
 InstrumentSession& CommandContext::look() {
   if (session_) return *session_;
-  if (args_.has("--demo")) {
-    const std::string signal = args_.value("--signal").value_or("wave");
-    if (signal != "wave" && signal != "tests")
-      throw CommandEnd{kUsage, "--signal is 'wave' or 'tests', not '" + signal + "'"};
-    platform_ = env_.demoPlatform(signal == "tests" ? sim::Signal::Tests : sim::Signal::Wave);
-  } else {
-    if (args_.has("--signal")) throw CommandEnd{kUsage, "--signal goes with --demo"};
-    platform_ = env_.systemPlatform();
+  const sim::Signal signal = demoSignal();
+  if (std::unique_ptr<SharedSession> shared = served()) {
+    session_ = std::move(shared);
+    link_ = session_->discover();
+    return *session_;
   }
-  session_ = std::make_unique<InstrumentSession>(*platform_, wanted_);
+  return devices(signal);
+}
+
+DeviceSession& CommandContext::lookAtDevices() {
+  if (devices_ != nullptr) return *devices_;
+  if (session_) throw CommandEnd{kUsage, "the instrument is served by another program here"};
+  return devices(demoSignal());
+}
+
+sim::Signal CommandContext::demoSignal() const {
+  if (!args_.has("--demo")) {
+    if (args_.has("--signal")) throw CommandEnd{kUsage, "--signal goes with --demo"};
+    return sim::Signal::Wave;
+  }
+  const std::string signal = args_.value("--signal").value_or("wave");
+  if (signal != "wave" && signal != "tests")
+    throw CommandEnd{kUsage, "--signal is 'wave' or 'tests', not '" + signal + "'"};
+  return signal == "tests" ? sim::Signal::Tests : sim::Signal::Wave;
+}
+
+std::unique_ptr<SharedSession> CommandContext::served() {
+  if (!env_.serverAddress) return nullptr;
+  const std::string address = env_.serverAddress(args_.has("--demo"));
+  if (address.empty()) return nullptr;
+  std::string error;
+  std::unique_ptr<share::LocalStream> stream = share::ConnectLocal(address, SharedSession::kQueueLimit, &error);
+  if (!stream) return nullptr;
+  std::unique_ptr<SharedSession> shared = SharedSession::Open(std::move(stream), InstrumentSession::kReplyTimeoutMs);
+  // Another instrument than the one named: this program goes to its own.
+  if (!shared) return nullptr;
+  const share::InstrumentIdentity served = shared->identity();
+  if (!device::DeviceSelector(wanted_).names(served.node, served.serial, served.port)) return nullptr;
+  return shared;
+}
+
+DeviceSession& CommandContext::devices(sim::Signal signal) {
+  platform_ = args_.has("--demo") ? env_.demoPlatform(signal) : env_.systemPlatform();
+  auto devices = std::make_unique<DeviceSession>(*platform_, wanted_);
+  devices_ = devices.get();
+  session_ = std::move(devices);
   link_ = session_->discover();
-  return *session_;
+  return *devices_;
 }
 
 InstrumentSession& CommandContext::connect() {
@@ -71,6 +108,7 @@ InstrumentSession& CommandContext::connect() {
   const std::string at = wanted_.empty() ? "" : " at " + wanted_;
   switch (link_) {
     case InstrumentSession::Link::Connected:
+      if (!session.lost().empty()) throw CommandEnd{kNoInstrument, session.lost()};
       if (!heard_ && !session.awaitReader()) {
         throw CommandEnd{kNoReply, "no reply from the instrument within one second"};
       }
@@ -88,15 +126,9 @@ InstrumentSession& CommandContext::connect() {
                    "no read/write access to " + (node.empty() ? "the instrument" : node) + ": " + AccessAdvice()};
 }
 
-std::string CommandContext::deviceNode() {
-  hid::HidDevice* device = look().instrument();
-  return device != nullptr ? device->pnpInfo().devicePath : std::string();
-}
+std::string CommandContext::deviceNode() { return look().node(); }
 
-std::string CommandContext::deviceSerial() {
-  hid::HidDevice* device = look().instrument();
-  return device != nullptr ? device::DeviceSelector::SerialText(*device) : std::string();
-}
+std::string CommandContext::deviceSerial() { return look().identity().serial; }
 
 void CommandContext::note(const std::string& line) {
   std::fputs(("vestrix-cli: " + line + "\n").c_str(), env_.err);

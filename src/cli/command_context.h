@@ -2,7 +2,9 @@
 
 #include "cli/command_arguments.h"
 #include "cli/console_environment.h"
+#include "cli/device_session.h"
 #include "cli/instrument_session.h"
+#include "cli/shared_session.h"
 #include "cli/standard_output.h"
 
 #include <QByteArray>
@@ -38,8 +40,12 @@ class CommandContext {
   const Invocation& args() const { return args_; }
   ConsoleEnvironment& env() { return env_; }
 
-  // Opens the HID services and looks at the devices, once.
+  // The instrument, once looked for: through the program that serves it
+  // when one does (and serves the one --device names), else the devices.
   InstrumentSession& look();
+  // Opens the HID services and looks at the devices, once, whether another
+  // program serves the instrument or not (list, serve).
+  DeviceSession& lookAtDevices();
   // Looks, and ends the command (CommandEnd: 3, 4 or 5) unless the
   // instrument is connected and answers.
   InstrumentSession& connect();
@@ -76,12 +82,18 @@ class CommandContext {
   QString settingsFile() const;
 
  private:
+  sim::Signal demoSignal() const;
+  // The session of the program serving the instrument, if one does.
+  std::unique_ptr<SharedSession> served();
+  DeviceSession& devices(sim::Signal signal);
+
   const Invocation& args_;
   ConsoleEnvironment& env_;
   StandardOutput& output_;
   std::string wanted_;
   std::unique_ptr<hid::Platform> platform_;
   std::unique_ptr<InstrumentSession> session_;
+  DeviceSession* devices_ = nullptr;  // session_, when it is the devices'
   InstrumentSession::Link link_ = InstrumentSession::Link::NoInstrument;
   bool heard_ = false;
 };

@@ -14,6 +14,8 @@ int SetCommand(CommandContext& context);
 // tare, calibrate, reset-minmax.
 int ActionCommand(CommandContext& context);
 int TestsCommand(CommandContext& context);
+// Holds the instrument and serves it to the other programs of the user.
+int ServeCommand(CommandContext& context);
 // What the parameters take, from the program's own table.
 int DescribeCommand(CommandContext& context);
 

@@ -1,7 +1,7 @@
 #include "cli/configuration_backup.h"
 
-#include "cli/number_text.h"
 #include "cli/parameter_text.h"
+#include "numbers/shortest_text.h"
 #include "protocol/parameter_table.h"
 
 #include <QJsonArray>
@@ -59,7 +59,8 @@ std::variant<protocol::ParameterValue, std::string> ReadValue(const protocol::Pa
   const bool inFloat = value.isDouble() && std::fabs(d) <= std::numeric_limits<float>::max();
   // Compared as the instrument compares: in float32.
   if (!inFloat || static_cast<float>(d) < p.lower || static_cast<float>(d) > p.upper) {
-    return name + ": the value is not a number from " + ShortestText(p.lower) + " to " + ShortestText(p.upper);
+    return name + ": the value is not a number from " + numbers::ShortestText(p.lower) + " to " +
+           numbers::ShortestText(p.upper);
   }
   result.number = static_cast<float>(d);
   return result;
@@ -80,7 +81,7 @@ QJsonObject ParameterJson(const protocol::ParameterValue& value) {
   } else {
     // The shortest text that gives the float back, as a JSON number: a
     // backup restores exactly what was read. Not finite: null (refused on restore).
-    const std::string text = ShortestText(value.number);
+    const std::string text = numbers::ShortestText(value.number);
     double number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
     entry.insert(QStringLiteral("value"), text.empty() ? QJsonValue() : QJsonValue(number));

@@ -3,6 +3,7 @@
 #include "hid/platform.h"
 #include "net/tcp_exchange.h"
 #include "record/record_line.h"
+#include "share/local_channel.h"
 #include "simulated_instrument/instrument_model.h"
 
 #include <QChar>
@@ -43,6 +44,9 @@ struct ConsoleEnvironment {
   QString reportProgram;
   // The network, for a database's write endpoint.
   std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange = net::SystemTcpExchange;
+  // Where a program serving the instrument listens (for the demo, or not);
+  // empty, or no function: no program does.
+  std::function<std::string(bool demo)> serverAddress = share::ServerAddress;
 };
 
 // The environment of the running program: standard streams, the system's

@@ -57,7 +57,7 @@ std::string DeviceText(const ListedDevice& d) {
 }  // namespace
 
 int ListCommand(CommandContext& context) {
-  InstrumentSession& session = context.look();
+  DeviceSession& session = context.lookAtDevices();
   const bool json = context.args().has("--json");
   bool instrument = false;
   bool access = false;

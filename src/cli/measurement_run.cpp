@@ -59,6 +59,7 @@ void MeasurementRun::run(const std::function<void(const protocol::MeasurementSam
   const std::uint64_t before = session.measurements();
   const bool first =
       session.waitFor([&] { return session.measurements() != before; }, InstrumentSession::kReplyTimeoutMs);
+  if (!session.lost().empty()) throw CommandEnd{kNoInstrument, session.lost()};
   if (!first && !session.interrupted()) {
     session.stopPolling();
     throw CommandEnd{kNoReply, "no measurement from the instrument within one second"};
@@ -74,6 +75,7 @@ void MeasurementRun::run(const std::function<void(const protocol::MeasurementSam
   session.stopPolling();
   session.onMeasurement = nullptr;
   session.onConnection = nullptr;
+  if (!session.lost().empty() && !signalled_) throw CommandEnd{kNoInstrument, session.lost()};
   if (silenced) {
     char limit[32];
     std::snprintf(limit, sizeof limit, "%g", static_cast<double>(*silenceLimitMs_) / 1000.0);

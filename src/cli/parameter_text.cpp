@@ -1,8 +1,8 @@
 #include "cli/parameter_text.h"
 
-#include "cli/number_text.h"
 #include "config/parameter_write.h"
 #include "numbers/number_input.h"
+#include "numbers/shortest_text.h"
 #include "protocol/codecs.h"
 
 #include <QString>
@@ -59,7 +59,7 @@ std::string ValueWords(const protocol::ParameterValue& value) {
     return unlisted.insert(0, 1, '(').append(1, ')');
   }
   if (p.kind == ValueKind::UInt32) return std::to_string(value.integer);
-  const std::string text = ShortestText(value.number);
+  const std::string text = numbers::ShortestText(value.number);
   return text.empty() ? (value.number != value.number ? "nan" : value.number > 0 ? "inf" : "-inf") : text;
 }
 

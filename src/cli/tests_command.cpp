@@ -114,13 +114,11 @@ int TestsCommand(CommandContext& context) {
   if (report) {
     traces.finish();
     capture::ReportData data;
-    hid::HidDevice* instrument = context.connect().instrument();
+    const share::InstrumentIdentity instrument = context.connect().identity();
     data.header.program = QStringLiteral("vestrix-cli ") + QString::fromStdString(options::kVersion);
-    if (instrument != nullptr) {
-      data.header.instrument = QString::fromStdU16String(instrument->ProductName());
-      data.header.firmware = capture::FirmwareText(instrument->VersionNumber());
-      data.header.serial = QString::fromStdU16String(instrument->SerialNumber());
-    }
+    data.header.instrument = QString::fromStdString(instrument.product);
+    data.header.firmware = QString::fromStdString(instrument.firmware);
+    data.header.serial = QString::fromStdString(instrument.serial);
     data.createdMs = env.unixMs();
     data.unit = unit;
     data.rules = rules;

@@ -2,6 +2,7 @@
 
 #include "protocol/measurement_sample.h"
 #include "record/record_line.h"
+#include "share/measurement_json.h"
 
 #include <QChar>
 #include <QString>
@@ -22,22 +23,9 @@ std::optional<WatchFormat> ParseWatchFormat(const std::string& name);
 // by its unit when known. No line end.
 std::string TextLine(const protocol::MeasurementSample& sample, QChar decimalSeparator, const QString& unit = {});
 
-// Where a JSON line's measurement came from and when.
-struct JsonOrigin {
-  static constexpr int kSchema = 1;  // a new meaning of a key is a new number
-
-  std::uint64_t seq = 0;  // the measurement's number since the command began: a gap is a loss
-  std::string device;     // the instrument's node
-  std::int64_t unixMs = 0;
-  bool utc = false;  // "time" in UTC rather than with the zone's offset
-};
-
-// A JSON object on one line: the schema, the measurement's sequence number,
-// the device, the PC's time in ISO 8601 with the zone's offset (or UTC) and
-// milliseconds since the epoch, the instrument's time, the values exactly
-// as sent (null when not finite), the unit of the strain-gauge value (null
-// when not known) and the relays as 0 or 1. No line end.
-std::string JsonLine(const protocol::MeasurementSample& sample, const JsonOrigin& origin, const QString& unit = {});
+// A measurement as a JSON line: shared with the server of other programs.
+using share::JsonLine;
+using share::JsonOrigin;
 
 // A tag value of the line protocol, its commas, equals signs and blanks
 // escaped.

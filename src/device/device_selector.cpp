@@ -9,11 +9,15 @@ std::string DeviceSelector::SerialText(const hid::HidDevice& device) {
 }
 
 bool DeviceSelector::matches(const hid::HidDevice& device) const {
-  if (!pinnedSerial_.empty()) return SerialText(device) == pinnedSerial_;
-  if (!pinnedPort_.empty()) return device.PortPath() == pinnedPort_;
+  return names(device.pnpInfo().devicePath, SerialText(device), device.PortPath());
+}
+
+bool DeviceSelector::names(const std::string& node, const std::string& serial, const std::string& port) const {
+  if (!pinnedSerial_.empty()) return serial == pinnedSerial_;
+  if (!pinnedPort_.empty()) return port == pinnedPort_;
   if (name_.empty()) return true;
-  if (device.pnpInfo().devicePath == name_ || device.PortPath() == name_) return true;
-  return !device.SerialNumber().empty() && SerialText(device) == name_;
+  if (node == name_ || (!port.empty() && port == name_)) return true;
+  return !serial.empty() && serial == name_;
 }
 
 void DeviceSelector::taken(const hid::HidDevice& device) {

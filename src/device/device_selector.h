@@ -17,6 +17,9 @@ class DeviceSelector {
   const std::string& name() const { return name_; }
 
   bool matches(const hid::HidDevice& device) const;
+  // The same, for an instrument known by its names alone (one another
+  // program serves).
+  bool names(const std::string& node, const std::string& serial, const std::string& port) const;
 
   // The instrument was taken. A node names it only that once: nodes are
   // numbered anew at every plug, so from now on its serial number (else

@@ -149,6 +149,7 @@ class ConsoleRunner {
     env.decimalSeparator = separator;
     env.reportProgram = reportProgram;
     if (tcpExchange) env.tcpExchange = tcpExchange;
+    env.serverAddress = [this](bool) { return serverAddress; };
     ConsoleRun result;
     result.code = RunConsole(arguments, env);
     if (output.stream != nullptr) std::fclose(output.stream);
@@ -198,6 +199,8 @@ class ConsoleRunner {
   std::function<std::int64_t()> monotonic = clock::MonotonicMsNow;
   // The report program the tests command runs (none by default).
   QString reportProgram;
+  // Where a program serving the instrument listens (none by default).
+  std::string serverAddress;
   // The network the program meets (the system's by default).
   std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange;
   std::vector<hid::sim::SimDeviceSpec> specs;

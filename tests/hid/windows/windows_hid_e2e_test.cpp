@@ -3,7 +3,7 @@
 // HID device (scripts/windows-test runs this under wine in the VM). The
 // simulator is driven through two files: commands appended to one, its
 // answers read from the other.
-#include "cli/instrument_session.h"
+#include "cli/device_session.h"
 #include "hid/windows/windows_platform.h"
 #include "protocol/message_codes.h"
 
@@ -20,6 +20,7 @@
 namespace vestrix::hid::windows_hid {
 namespace {
 
+using cli::DeviceSession;
 using cli::InstrumentSession;
 
 std::string Env(const char* name) {
@@ -110,7 +111,7 @@ TEST_F(WindowsHid, TheInstrumentIsFoundAndIdentifiedBesideAnotherDevice) {
 // round trips, none lost; the other device sent nothing.
 TEST_F(WindowsHid, AThousandRequestsAnswered) {
   WindowsPlatform platform;
-  InstrumentSession session(platform);
+  DeviceSession session(platform);
   ASSERT_EQ(session.discover(), InstrumentSession::Link::Connected);
   ASSERT_TRUE(session.awaitReader(10000));
   const std::optional<protocol::MeasurementSample> first = session.measure(10000);
@@ -129,7 +130,7 @@ TEST_F(WindowsHid, AThousandRequestsAnswered) {
 // session, which loses and finds the instrument by itself.
 TEST_F(WindowsHid, UnplugAndReplugAreSeenThroughTheNotifications) {
   WindowsPlatform platform;
-  InstrumentSession session(platform);
+  DeviceSession session(platform);
   ASSERT_EQ(session.discover(), InstrumentSession::Link::Connected);
   ASSERT_TRUE(simulator.say("unplug", "unplugged"));
   EXPECT_TRUE(session.waitFor([&] { return !session.connected(); }, 30000));
@@ -154,7 +155,7 @@ TEST_F(WindowsHid, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
   const bool refused = testing::PumpUntil(
       [&] {
         WindowsPlatform platform;
-        InstrumentSession session(platform);
+        DeviceSession session(platform);
         session.discover();
         refusal = session.refusal();
         return refusal && refusal->kind == device::Refusal::Kind::InUse;
@@ -167,7 +168,7 @@ TEST_F(WindowsHid, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
   ::CloseHandle(holder.hProcess);
   ::CloseHandle(holder.hThread);
   WindowsPlatform platform;
-  InstrumentSession session(platform);
+  DeviceSession session(platform);
   EXPECT_EQ(session.discover(), InstrumentSession::Link::Connected);
 }
 

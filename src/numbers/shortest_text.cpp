@@ -1,9 +1,9 @@
-#include "cli/number_text.h"
+#include "numbers/shortest_text.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace vestrix::cli {
+namespace vestrix::numbers {
 
 std::string ShortestText(float value) {
   if (!std::isfinite(value)) return {};
@@ -12,4 +12,4 @@ std::string ShortestText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::numbers

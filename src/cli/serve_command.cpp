@@ -1,0 +1,53 @@
+#include "cli/commands.h"
+#include "cli/exit_code.h"
+#include "loop/signal_watch.h"
+#include "measure/force_unit.h"
+#include "share/instrument_server.h"
+#include "share/pass_to_instrument.h"
+
+#include <QTimer>
+
+namespace vestrix::cli {
+
+int ServeCommand(CommandContext& context) {
+  const std::optional<double> duration = context.seconds("--duration");
+  ConsoleEnvironment& env = context.env();
+  const std::string address = env.serverAddress ? env.serverAddress(context.args().has("--demo")) : std::string();
+  if (address.empty()) throw CommandEnd{kNoAccess, "no private folder for the socket (XDG_RUNTIME_DIR)"};
+  // The instrument itself, never through another server.
+  DeviceSession& session = context.lookAtDevices();
+  context.connect();
+  std::string error;
+  std::unique_ptr<share::LocalListener> listener =
+      share::ListenLocal(address, share::InstrumentServer::kClientQueueLimit, &error);
+  if (!listener) throw CommandEnd{kNoAccess, error};
+  share::InstrumentServer server(
+      std::move(listener),
+      {[&](const std::uint8_t* message, std::size_t size) { share::PassToInstrument(session.link(), message, size); },
+       [&] { return session.identity(); }, [&] { return session.connected(); },
+       [&] { return measure::UnitSymbol(session.unit()); }, env.unixMs});
+  server.onNote = [&](const std::string& line) { context.note(line); };
+  session.onInstrumentMessage = [&](const std::uint8_t* data, std::size_t size) {
+    server.instrumentMessage(data, size);
+  };
+  session.onConnection = [&](bool connected) {
+    server.connectionChanged();
+    context.note(connected ? "the instrument is back: serving it again"
+                           : "the instrument is gone: waiting for it to come back");
+  };
+  session.readUnit();
+  session.startPolling();
+  context.note("serving the instrument at " + session.node() + " to the programs of this user, at " + address);
+  loop::SignalWatch termination([&] { session.interrupt(); });
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&] { session.interrupt(); });
+  if (duration) limit.start(static_cast<int>(std::min(*duration * 1000.0, 2.0e9)));
+  session.waitFor([] { return false; }, -1);
+  session.stopPolling();
+  session.onInstrumentMessage = nullptr;
+  session.onConnection = nullptr;
+  return kDone;
+}
+
+}  // namespace vestrix::cli
