@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/error_box.h"
+#include "share/local_channel.h"
 #include "app/program_settings_page.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
@@ -56,6 +57,9 @@ TFMain::TFMain(hid::Platform& platform, QString configFilePath, ProgramFiles fil
   HidDeviceController1 = &link_->controller();
   DataTimer = &link_->pollTimer();
   DataTimer->setObjectName(QStringLiteral("DataTimer"));
+  sharing_ = std::make_unique<InstrumentSharing>(*link_, [this] {
+    return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated);
+  });
   buildFrame();
   // The window's texts are the English ones: nothing is applied yet.
   translator_ = std::make_unique<i18n::Translator>(this, i18n::BuiltinTranslationTable(), QStringLiteral("TFMain"),
@@ -139,6 +143,11 @@ void TFMain::wirePages() {
   connect(TabSheet5, &ProgramSettingsPage::languagePicked, this,
           [this](int index) { RunGuarded([&] { LangCombo1Change(index); }); });
   connect(TabSheet5->showChartsBox(), &QCheckBox::toggled, this, [this](bool shown) { showCharts(shown); });
+  connect(TabSheet5->shareInstrumentBox(), &QCheckBox::toggled, this, [this](bool shared) { shareInstrument(shared); });
+  // Said when the user ticks it; at start-up the box's tooltip says it.
+  connect(TabSheet5->shareInstrumentBox(), &QCheckBox::clicked, this, [this] {
+    if (!shareError_.isEmpty()) ShowErrorBox(shareError_);
+  });
   // The report in the window's language and separator at the time it is written.
   TabSheet2->renderReport = [this](const capture::ReportData& data) {
     return report::ReportPdf(data, report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_));
@@ -204,6 +213,7 @@ void TFMain::SendCommand(const std::uint8_t* source, std::uint32_t n) {
 }
 void TFMain::HandleDeviceReport(hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {
   link_->dispatch(data, size);
+  sharing_->instrumentMessage(data, size);
 }
 bool TFMain::HidDeviceController1Enumerate(hid::HidDevice& device, int index) {
   return link_->enumerate(device, index);
@@ -226,6 +236,14 @@ void TFMain::setConnected(bool connected) {
   connected ? TabSheet2->connectionStarted() : TabSheet2->connectionEnded();
   recording_->refreshStatus();
   showInstrumentIdentity();
+  sharing_->connectionChanged();
+}
+
+void TFMain::shareInstrument(bool shared) {
+  const std::string error = sharing_->setShared(shared);
+  shareError_ = error.empty() ? QString()
+                              : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(error));
+  TabSheet5->shareInstrumentBox()->setToolTip(shareError_);
 }
 
 void TFMain::showInstrumentIdentity() {

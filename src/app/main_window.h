@@ -3,6 +3,7 @@
 #include "app/error_box.h"
 #include "app/program_files.h"
 #include "app/status_panels.h"
+#include "app/sharing/instrument_sharing.h"
 #include "app/window_settings.h"
 #include "chart/charts_page.h"
 #include "device/device_discovery.h"
@@ -107,6 +108,11 @@ class TFMain : public QWidget,
   // The save dialog of the record file: the chosen path, empty on cancel
   // (tests put in their own).
   std::function<QString()> SaveDialog;
+  // Where the instrument is shared with other programs (tests put in their
+  // own); empty: the user's own place.
+  std::function<std::string()> ShareAddress;
+  // The instrument served to other programs while the box is ticked.
+  InstrumentSharing& sharing() { return *sharing_; }
 
   // The program's own fields.
   std::uint8_t DeviceConnected = 0;
@@ -168,6 +174,8 @@ class TFMain : public QWidget,
   // The Charts page in its place in the page order, or hidden and out of
   // reach as the window always had it.
   void showCharts(bool shown);
+  // Serves the instrument to other programs, or stops; why not, in the box's tooltip.
+  void shareInstrument(bool shared);
 
   // Discovery.
   QString lookupMessage(const QString& identifier) const override { return LookupMessage(identifier); }
@@ -215,6 +223,9 @@ class TFMain : public QWidget,
   // The controller, discovery, the poll and the dispatch, with the unit.
   std::unique_ptr<device::InstrumentLink> link_;
   record::RecordingControl* recording_ = nullptr;
+  // After the link: it goes first. Why sharing could not start, if it could not.
+  std::unique_ptr<InstrumentSharing> sharing_;
+  QString shareError_;
 };
 
 // The program's one main window while it exists.

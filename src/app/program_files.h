@@ -10,8 +10,9 @@ namespace vestrix::app {
 struct ProgramFiles {
   QString settingsName = QStringLiteral("config.ini");
   QString defaultRecordFile;  // empty: the settings table's default
+  bool simulated = false;     // its instrument is (and is shared as) the demo's
 
-  static ProgramFiles Demo() { return {QStringLiteral("demo.ini"), QStringLiteral("data-simulated.csv")}; }
+  static ProgramFiles Demo() { return {QStringLiteral("demo.ini"), QStringLiteral("data-simulated.csv"), true}; }
 };
 
 }  // namespace vestrix::app

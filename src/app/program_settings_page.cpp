@@ -56,6 +56,9 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
   // always was until then.
   showChartsBox_ = ui::Place<QCheckBox>(this, "ShowChartsBox", 27, 360, 300, 17);
   showChartsBox_->setText(QStringLiteral("Show the Charts page"));
+  // Off until asked for: the instrument is the window's alone.
+  shareInstrumentBox_ = ui::Place<QCheckBox>(this, "ShareInstrumentBox", 27, 382, 300, 17);
+  shareInstrumentBox_->setText(QStringLiteral("Share the instrument with other programs"));
 
   ui::PlaceLabel(this, "Label17", QStringLiteral("NOTE: All changes will take effect after restarting the program."),
                  27, 487);
@@ -71,6 +74,7 @@ std::vector<ui::SettingsRow> ProgramSettingsPage::settingsRows() const {
   // Shown as it was chosen; polling keeps its 15 ms.
   rows.push_back({.key = "DataTime", .list = updatePeriodList_});
   rows.push_back({.key = "ShowCharts", .box = showChartsBox_});
+  rows.push_back({.key = "ShareInstrument", .box = shareInstrumentBox_});
   return rows;
 }
 

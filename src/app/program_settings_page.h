@@ -35,6 +35,7 @@ class ProgramSettingsPage : public QWidget, public ui::WindowPage {
   QComboBox* updatePeriodList() const { return updatePeriodList_; }
   QListWidget* deviceList() const { return deviceList_; }
   QCheckBox* showChartsBox() const { return showChartsBox_; }
+  QCheckBox* shareInstrumentBox() const { return shareInstrumentBox_; }
 
   std::vector<ui::SettingsRow> settingsRows() const override;
 
@@ -52,6 +53,7 @@ class ProgramSettingsPage : public QWidget, public ui::WindowPage {
   QComboBox* updatePeriodList_;
   QListWidget* deviceList_;
   QCheckBox* showChartsBox_;
+  QCheckBox* shareInstrumentBox_;
 };
 
 }  // namespace vestrix::app

@@ -91,6 +91,7 @@ constexpr Row kCaptions[] = {
     {"Label52", "Help:", ""},
     // The Charts page and the box that shows it.
     {"ShowChartsBox", "Pokazuj stronę wykresu", "Show the Charts page"},
+    {"ShareInstrumentBox", "Udostępniaj przyrząd innym programom", "Share the instrument with other programs"},
     {"ChartSpanLabel", "Zakres:", "Span:"},
     {"ChartAutoScale", "Automatyczna skala", "Automatic scale"},
     {"ChartSaveImage", "Zapisz obraz", "Save image"},

@@ -147,6 +147,9 @@ constexpr TextRow kMessages[] = {
     // The connected instrument, in the tooltip of the connection state.
     {"TXT_INSTRUMENT_SERIAL", "Numer seryjny: %1", "Serial number: %1"},
     {"TXT_INSTRUMENT_PORT", "Port USB: %1", "USB port: %1"},
+    // Sharing the instrument with other programs could not start.
+    {"TXT_SHARE_FAILED", "Nie można udostępnić przyrządu innym programom: %1",
+     "The instrument cannot be shared with other programs: %1"},
 };
 
 }  // namespace

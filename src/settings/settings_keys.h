@@ -45,6 +45,7 @@ enum class Key {
   CaptureLower,
   CaptureUpper,
   CaptureDirection,
+  ShareInstrument,  // served to the other programs of the user
 };
 
 // Number: a number the user types, kept as text with a point whatever the

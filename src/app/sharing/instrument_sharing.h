@@ -1,0 +1,45 @@
+#pragma once
+
+#include "device/instrument_link.h"
+#include "share/instrument_server.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vestrix::app {
+
+// The window's instrument served to the other programs of the user, while
+// "Share the instrument with other programs" is ticked: they watch, record,
+// read and write through the window's own link, and the window's poll goes
+// on as it is.
+class InstrumentSharing {
+ public:
+  // address: where to listen, asked each time sharing starts.
+  InstrumentSharing(device::InstrumentLink& link, std::function<std::string()> address);
+
+  // Starts or stops serving; the reason when it could not start ("" when
+  // it did, or when it stopped).
+  std::string setShared(bool shared);
+  bool shared() const { return server_ != nullptr; }
+  share::InstrumentServer* server() const { return server_.get(); }
+
+  // What the link hears and does, passed on while sharing.
+  void instrumentMessage(const std::uint8_t* data, std::size_t size) {
+    if (server_) server_->instrumentMessage(data, size);
+  }
+  void connectionChanged() {
+    if (server_) server_->connectionChanged();
+  }
+
+ private:
+  device::InstrumentLink& link_;
+  std::function<std::string()> address_;
+  std::unique_ptr<share::InstrumentServer> server_;
+};
+
+}  // namespace vestrix::app
