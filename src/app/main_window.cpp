@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/error_box.h"
-#include "share/local_channel.h"
 #include "app/program_settings_page.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
@@ -19,6 +18,7 @@
 #include "report/test_report.h"
 #include "settings/config_location.h"
 #include "settings/ini_file.h"
+#include "share/local_channel.h"
 #include "ui/app_icon.h"
 #include "ui/button_tabs.h"
 #include "ui/placement.h"
@@ -57,9 +57,8 @@ TFMain::TFMain(hid::Platform& platform, QString configFilePath, ProgramFiles fil
   HidDeviceController1 = &link_->controller();
   DataTimer = &link_->pollTimer();
   DataTimer->setObjectName(QStringLiteral("DataTimer"));
-  sharing_ = std::make_unique<InstrumentSharing>(*link_, [this] {
-    return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated);
-  });
+  sharing_ = std::make_unique<InstrumentSharing>(
+      *link_, [this] { return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated); });
   buildFrame();
   // The window's texts are the English ones: nothing is applied yet.
   translator_ = std::make_unique<i18n::Translator>(this, i18n::BuiltinTranslationTable(), QStringLiteral("TFMain"),
@@ -241,8 +240,8 @@ void TFMain::setConnected(bool connected) {
 
 void TFMain::shareInstrument(bool shared) {
   const std::string error = sharing_->setShared(shared);
-  shareError_ = error.empty() ? QString()
-                              : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(error));
+  shareError_ =
+      error.empty() ? QString() : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(error));
   TabSheet5->shareInstrumentBox()->setToolTip(shareError_);
 }
 

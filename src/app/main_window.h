@@ -2,8 +2,8 @@
 
 #include "app/error_box.h"
 #include "app/program_files.h"
-#include "app/status_panels.h"
 #include "app/sharing/instrument_sharing.h"
+#include "app/status_panels.h"
 #include "app/window_settings.h"
 #include "chart/charts_page.h"
 #include "device/device_discovery.h"

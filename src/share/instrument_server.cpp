@@ -96,6 +96,12 @@ void InstrumentServer::instrumentMessage(const std::uint8_t* data, std::size_t s
   for (auto& [id, client] : clients_) deliver(id, *client, line);
 }
 
+std::size_t InstrumentServer::watchers() const {
+  std::size_t n = 0;
+  for (const auto& [id, client] : clients_) n += client->watching ? 1 : 0;
+  return n;
+}
+
 void InstrumentServer::connectionChanged() {
   identity_ = holder_.identity();
   connected_ = holder_.connected();

@@ -51,6 +51,8 @@ class InstrumentServer {
 
   std::string address() const { return listener_->address(); }
   std::size_t clients() const { return clients_.size(); }
+  // Of them, the ones watching the measurements.
+  std::size_t watchers() const;
   // Clients let go because they stopped reading.
   std::uint64_t letGo() const { return letGo_; }
   // A line for the holder to show (a client let go).

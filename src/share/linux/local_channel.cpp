@@ -164,6 +164,10 @@ class SocketListener : public LocalListener {
         ::close(client);
         continue;
       }
+      // The system's buffer kept small: the queue's bound, not the kernel's,
+      // says how far a client may fall behind.
+      const int buffer = 64 * 1024;
+      ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
       if (onConnection) {
         onConnection(std::make_unique<SocketStream>(client, limit_));
       } else {

@@ -1,0 +1,235 @@
+// The server of the instrument with real local sockets: three clients, one
+// of which never reads; what clients send reaches the holder; the socket is
+// this user's alone and never replaces what is not one of ours.
+#include "share/instrument_server.h"
+
+#include "protocol/measurement_sample.h"
+#include "protocol/message_codes.h"
+#include "share/local_channel.h"
+#include "share/share_protocol.h"
+
+#include "support/qt_pump.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace vestrix::share {
+namespace {
+
+using testing::PumpUntil;
+
+// A client reading every line the server sends.
+struct Reader {
+  explicit Reader(const std::string& address) {
+    std::string error;
+    stream = ConnectLocal(address, 1 << 20, &error);
+    EXPECT_TRUE(stream) << error;
+    stream->onBytes = [this](const char* data, std::size_t size) {
+      buffer.append(data, size);
+      std::string line;
+      while (buffer.next(&line)) lines.push_back(line);
+    };
+    stream->onClosed = [this] { closed = true; };
+  }
+  std::vector<QJsonObject> of(const char* type) const {
+    std::vector<QJsonObject> found;
+    for (const std::string& line : lines) {
+      const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+      if (o.value(QLatin1String("type")).toString() == QLatin1String(type)) found.push_back(o);
+    }
+    return found;
+  }
+  std::unique_ptr<LocalStream> stream;
+  LineBuffer buffer;
+  std::vector<std::string> lines;
+  bool closed = false;
+};
+
+class InstrumentServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    address = dir.filePath("vestrix.sock").toStdString();
+    start(InstrumentServer::kClientQueueLimit);
+  }
+  void start(std::size_t queueLimit) {
+    server.reset();
+    std::string error;
+    std::unique_ptr<LocalListener> listener = ListenLocal(address, queueLimit, &error);
+    ASSERT_TRUE(listener) << error;
+    server = std::make_unique<InstrumentServer>(
+        std::move(listener),
+        InstrumentServer::Holder{[this](const std::uint8_t* m, std::size_t n) { sent.emplace_back(m, m + n); },
+                                 [] {
+                                   return InstrumentIdentity{"sim:hid0", "VX-0001", "1-1", "VESTRIX", "1.00"};
+                                 },
+                                 [this] { return connected; }, [] { return QStringLiteral("N"); },
+                                 [this] { return unixMs += 15; }});
+  }
+  // One measurement of the instrument, its strain-gauge value k.
+  void measure(int k) {
+    protocol::MeasurementSample s;
+    s.tensValue = static_cast<float>(k);
+    const auto message = protocol::EncodeMeasurement(s);
+    server->instrumentMessage(message.data(), message.size());
+  }
+  static std::vector<std::uint64_t> Seqs(const Reader& reader) {
+    std::vector<std::uint64_t> seqs;
+    for (const QJsonObject& o : reader.of("measurement")) {
+      seqs.push_back(static_cast<std::uint64_t>(o.value(QLatin1String("seq")).toInteger()));
+    }
+    return seqs;
+  }
+
+  QTemporaryDir dir;
+  std::string address;
+  std::unique_ptr<InstrumentServer> server;
+  std::vector<std::vector<std::uint8_t>> sent;
+  bool connected = true;
+  std::int64_t unixMs = 1797000000000;
+};
+
+TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLine) {
+  start(16 * 1024);
+  Reader first(address), second(address);
+  // The third connects, asks for measurements, and never reads again.
+  const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
+  ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  const std::string watch = WatchRequest(true);
+  ASSERT_EQ(::send(silent, watch.data(), watch.size(), MSG_NOSIGNAL), static_cast<ssize_t>(watch.size()));
+  for (Reader* r : {&first, &second}) r->stream->send(WatchRequest(true));
+  ASSERT_TRUE(PumpUntil([&] { return server->watchers() == 3; }));
+
+  const int total = 3000;
+  for (int k = 0; k < total; ++k) {
+    measure(k);
+    // The readers read as the event loop lets them; the server never waits.
+    if (k % 10 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Seqs(first).size() == total && Seqs(second).size() == total; }, 20000))
+      << Seqs(first).size() << " " << Seqs(second).size();
+  EXPECT_EQ(server->letGo(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return server->clients() == 2; }));
+  for (const Reader* r : {&first, &second}) {
+    const std::vector<std::uint64_t> seqs = Seqs(*r);
+    const std::vector<QJsonObject> lines = r->of("measurement");
+    // Numbered from the first measurement it watched, without a gap, each whole.
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+      ASSERT_EQ(seqs[i], seqs.front() + i);
+      ASSERT_EQ(lines[i].value(QLatin1String("tens")).toInt(), static_cast<int>(i));
+      ASSERT_EQ(lines[i].value(QLatin1String("unit")).toString(), QLatin1String("N"));
+      ASSERT_EQ(lines[i].value(QLatin1String("device")).toString(), QLatin1String("sim:hid0"));
+    }
+    EXPECT_FALSE(r->closed);
+  }
+  // What the silent one holds ends in whole lines, then the end.
+  std::string got;
+  char buffer[65536];
+  for (ssize_t n; (n = ::recv(silent, buffer, sizeof buffer, 0)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(silent);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), '\n');
+  EXPECT_LT(got.size(), 200u * 1024);
+}
+
+TEST_F(InstrumentServerTest, SaysWhoItServesAndPassesOnWhatClientsSend) {
+  Reader client(address);
+  ASSERT_TRUE(PumpUntil([&] { return !client.lines.empty(); }));
+  const QJsonObject hello = client.of("hello").at(0);
+  EXPECT_EQ(hello.value(QLatin1String("serial")).toString(), QLatin1String("VX-0001"));
+  EXPECT_TRUE(hello.value(QLatin1String("connected")).toBool());
+
+  const std::uint8_t write[] = {0x81, 0, 0, 0x20, 0x40};
+  const std::uint8_t poll[] = {protocol::kReadMeasurement};
+  client.stream->send(SendRequest(write, sizeof write));
+  client.stream->send(SendRequest(poll, sizeof poll));  // the holder's poll's: not passed on
+  client.stream->send("not json\n");
+  ASSERT_TRUE(PumpUntil([&] { return !client.of("error").empty(); }));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], std::vector<std::uint8_t>(write, write + sizeof write));
+
+  // Replies reach every client; measurements only the ones watching.
+  measure(1);
+  const std::uint8_t reply[] = {0x01, 0, 0, 0x20, 0x40};
+  server->instrumentMessage(reply, sizeof reply);
+  ASSERT_TRUE(PumpUntil([&] { return !client.of("message").empty(); }));
+  EXPECT_TRUE(client.of("measurement").empty());
+  EXPECT_EQ(client.of("message").at(0).value(QLatin1String("message")).toString(), QLatin1String("0100002040"));
+
+  // Nothing reaches an instrument that is not there.
+  connected = false;
+  server->connectionChanged();
+  client.stream->send(SendRequest(write, sizeof write));
+  ASSERT_TRUE(PumpUntil([&] { return !client.of("connection").empty(); }));
+  client.stream->send("{}\n");
+  ASSERT_TRUE(PumpUntil([&] { return client.of("error").size() == 2; }));
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(InstrumentServerTest, ALineBeyondTheLimitEndsTheConnection) {
+  Reader client(address);
+  ASSERT_TRUE(PumpUntil([&] { return server->clients() == 1; }));
+  client.stream->send(std::string(kMaxLine + 10, 'x'));
+  EXPECT_TRUE(PumpUntil([&] { return client.closed && server->clients() == 0; }));
+}
+
+TEST_F(InstrumentServerTest, TheSocketIsThisUsersAloneAndOneServerListens) {
+  struct stat st {};
+  ASSERT_EQ(::lstat(address.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string error;
+  EXPECT_FALSE(ListenLocal(address, 1024, &error));
+  EXPECT_NE(error.find("already"), std::string::npos) << error;
+  // Gone with its server.
+  server.reset();
+  EXPECT_NE(::lstat(address.c_str(), &st), 0);
+}
+
+TEST_F(InstrumentServerTest, ASocketLeftByAProgramThatEndedIsTakenOverWhatIsNotOneIsLeftAlone) {
+  server.reset();
+  // A socket nobody listens on any more.
+  const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
+  ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ::close(stale);
+  std::string error;
+  EXPECT_TRUE(ListenLocal(address, 1024, &error)) << error;
+
+  const std::string file = dir.filePath("a-file").toStdString();
+  std::ofstream(file) << "the user's";
+  EXPECT_FALSE(ListenLocal(file, 1024, &error));
+  EXPECT_NE(error.find("not a socket"), std::string::npos) << error;
+  std::ifstream in(file);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "the user's");
+}
+
+TEST(ServerAddress, IsInTheUsersRuntimeFolderTheDemoApart) {
+  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
+  EXPECT_EQ(ServerAddress(false), "/run/user/1234/vestrix.sock");
+  EXPECT_EQ(ServerAddress(true), "/run/user/1234/vestrix-demo.sock");
+  before.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", before);
+}
+
+}  // namespace
+}  // namespace vestrix::share
