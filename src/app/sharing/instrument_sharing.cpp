@@ -19,8 +19,7 @@ std::string InstrumentSharing::setShared(bool shared) {
   const std::string address = address_();
   if (address.empty()) return "no private folder for the socket (XDG_RUNTIME_DIR)";
   std::string error;
-  std::unique_ptr<share::LocalListener> listener =
-      share::ListenLocal(address, share::InstrumentServer::kClientQueueLimit, &error);
+  std::unique_ptr<share::LocalListener> listener = share::ListenLocal(address, queueLimit_, &error);
   if (!listener) return error;
   server_ = std::make_unique<share::InstrumentServer>(
       std::move(listener),

@@ -26,6 +26,9 @@ class InstrumentSharing {
   // it did, or when it stopped).
   std::string setShared(bool shared);
   bool shared() const { return server_ != nullptr; }
+  // How far (in bytes) a client may fall behind before it is let go, from
+  // the next start on.
+  void setQueueLimit(std::size_t bytes) { queueLimit_ = bytes; }
   share::InstrumentServer* server() const { return server_.get(); }
 
   // What the link hears and does, passed on while sharing.
@@ -39,6 +42,7 @@ class InstrumentSharing {
  private:
   device::InstrumentLink& link_;
   std::function<std::string()> address_;
+  std::size_t queueLimit_ = share::InstrumentServer::kClientQueueLimit;
   std::unique_ptr<share::InstrumentServer> server_;
 };
 

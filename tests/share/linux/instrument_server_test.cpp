@@ -8,6 +8,7 @@
 #include "share/local_channel.h"
 #include "share/share_protocol.h"
 
+#include "support/linux/served_reader.h"
 #include "support/qt_pump.h"
 
 #include <QCoreApplication>
@@ -31,32 +32,7 @@ namespace {
 
 using testing::PumpUntil;
 
-// A client reading every line the server sends.
-struct Reader {
-  explicit Reader(const std::string& address) {
-    std::string error;
-    stream = ConnectLocal(address, 1 << 20, &error);
-    EXPECT_TRUE(stream) << error;
-    stream->onBytes = [this](const char* data, std::size_t size) {
-      buffer.append(data, size);
-      std::string line;
-      while (buffer.next(&line)) lines.push_back(line);
-    };
-    stream->onClosed = [this] { closed = true; };
-  }
-  std::vector<QJsonObject> of(const char* type) const {
-    std::vector<QJsonObject> found;
-    for (const std::string& line : lines) {
-      const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-      if (o.value(QLatin1String("type")).toString() == QLatin1String(type)) found.push_back(o);
-    }
-    return found;
-  }
-  std::unique_ptr<LocalStream> stream;
-  LineBuffer buffer;
-  std::vector<std::string> lines;
-  bool closed = false;
-};
+using Reader = testing::ServedReader;
 
 class InstrumentServerTest : public ::testing::Test {
  protected:
@@ -85,13 +61,7 @@ class InstrumentServerTest : public ::testing::Test {
     const auto message = protocol::EncodeMeasurement(s);
     server->instrumentMessage(message.data(), message.size());
   }
-  static std::vector<std::uint64_t> Seqs(const Reader& reader) {
-    std::vector<std::uint64_t> seqs;
-    for (const QJsonObject& o : reader.of("measurement")) {
-      seqs.push_back(static_cast<std::uint64_t>(o.value(QLatin1String("seq")).toInteger()));
-    }
-    return seqs;
-  }
+  static std::vector<std::uint64_t> Seqs(const Reader& reader) { return reader.seqs(); }
 
   QTemporaryDir dir;
   std::string address;
@@ -104,14 +74,9 @@ class InstrumentServerTest : public ::testing::Test {
 TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLine) {
   start(16 * 1024);
   Reader first(address), second(address);
-  // The third connects, asks for measurements, and never reads again.
-  const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un at{};
-  at.sun_family = AF_UNIX;
-  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
-  ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  const std::string watch = WatchRequest(true);
-  ASSERT_EQ(::send(silent, watch.data(), watch.size(), MSG_NOSIGNAL), static_cast<ssize_t>(watch.size()));
+  // The third asks for measurements and never reads again.
+  const int silent = testing::SilentClient(address);
+  ASSERT_GE(silent, 0);
   for (Reader* r : {&first, &second}) r->stream->send(WatchRequest(true));
   ASSERT_TRUE(PumpUntil([&] { return server->watchers() == 3; }));
 
