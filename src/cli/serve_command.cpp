@@ -7,10 +7,14 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vestrix::cli {
 
 int ServeCommand(CommandContext& context) {
   const std::optional<double> duration = context.seconds("--duration");
+  const std::size_t queueLimit = static_cast<std::size_t>(
+      std::min<long long>(context.count("--client-buffer").value_or(1024), 1024 * 1024) * 1024);
   ConsoleEnvironment& env = context.env();
   const std::string address = env.serverAddress ? env.serverAddress(context.args().has("--demo")) : std::string();
   if (address.empty()) throw CommandEnd{kNoAccess, "no private folder for the socket (XDG_RUNTIME_DIR)"};
@@ -18,8 +22,7 @@ int ServeCommand(CommandContext& context) {
   DeviceSession& session = context.lookAtDevices();
   context.connect();
   std::string error;
-  std::unique_ptr<share::LocalListener> listener =
-      share::ListenLocal(address, share::InstrumentServer::kClientQueueLimit, &error);
+  std::unique_ptr<share::LocalListener> listener = share::ListenLocal(address, queueLimit, &error);
   if (!listener) throw CommandEnd{kNoAccess, error};
   share::InstrumentServer server(
       std::move(listener),
