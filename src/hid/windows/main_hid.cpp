@@ -3,7 +3,7 @@
 // asks the instrument for measurements and prints the last one decoded,
 // with the round trips' times; --hold keeps the instrument for a while, as
 // a program that uses it does.
-#include "cli/instrument_session.h"
+#include "cli/device_session.h"
 #include "cli/watch_format.h"
 #include "clock/local_clock.h"
 #include "hid/windows/windows_platform.h"
@@ -19,6 +19,7 @@
 
 namespace {
 
+using vestrix::cli::DeviceSession;
 using vestrix::cli::InstrumentSession;
 
 int Count(const std::optional<std::string>& text, int fallback) {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vestrix-hid: no HID services: %s cannot be bound\n", platform.unavailableReason().c_str());
     return 3;
   }
-  InstrumentSession session(platform);
+  DeviceSession session(platform);
   const InstrumentSession::Link link = session.discover();
   for (const vestrix::device::DeviceLine& line : session.lines()) {
     const bool candidate = session.isCandidate(line);

@@ -1,19 +1,304 @@
-// Serving the instrument to other programs is not there on Windows yet:
-// nothing listens, and every program goes to the instrument itself.
+// Named pipes, overlapped, watched by the event loop: one pipe instance per
+// client, reachable by this user only (the pipe's access list names the
+// user alone, and remote clients are refused).
 
 #include "share/local_channel.h"
 
+#include <QWinEventNotifier>
+
+#include <string>
+
+#include <sddl.h>
+#include <windows.h>
+
 namespace vestrix::share {
 
-std::string ServerAddress(bool demo) { return demo ? "\\\\.\\pipe\\vestrix-demo" : "\\\\.\\pipe\\vestrix"; }
+namespace {
 
-std::unique_ptr<LocalListener> ListenLocal(const std::string&, std::size_t, std::string* error) {
-  *error = "sharing the instrument with other programs is not available on Windows yet";
-  return nullptr;
+constexpr DWORD kPipeBuffer = 64 * 1024;
+
+std::wstring Wide(const std::string& text) {
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
 }
 
-std::unique_ptr<LocalStream> ConnectLocal(const std::string&, std::size_t, std::string* error) {
-  *error = "no program serves the instrument";
+std::string Narrow(const std::wstring& text) {
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n, nullptr, nullptr);
+  return narrow;
+}
+
+std::string Failed(const std::string& what, DWORD error) { return what + ": Windows error " + std::to_string(error); }
+
+// The user's SID as text ("S-1-5-21-..."); empty when not known.
+std::wstring UserSid() {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  std::wstring text;
+  if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    LPWSTR sid = nullptr;
+    if (::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+      text = sid;
+      ::LocalFree(sid);
+    }
+  }
+  ::CloseHandle(token);
+  return text;
+}
+
+// One end of a pipe: a read always under way, a write while the queue has
+// bytes, each with its own event the event loop watches.
+class PipeStream : public LocalStream {
+ public:
+  PipeStream(HANDLE pipe, std::size_t limit) : pipe_(pipe), limit_(limit) {
+    reading_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    writing_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    readDone_.setHandle(reading_.hEvent);
+    writeDone_.setHandle(writing_.hEvent);
+    QObject::connect(&readDone_, &QWinEventNotifier::activated, [this] { readFinished(); });
+    QObject::connect(&writeDone_, &QWinEventNotifier::activated, [this] { writeFinished(); });
+    readDone_.setEnabled(true);
+    writeDone_.setEnabled(true);
+    // Started from the event loop: the owner sets its callbacks first.
+    QMetaObject::invokeMethod(
+        &readDone_, [this] { startRead(); }, Qt::QueuedConnection);
+  }
+  ~PipeStream() override {
+    shut();
+    ::CloseHandle(reading_.hEvent);
+    ::CloseHandle(writing_.hEvent);
+  }
+
+  bool send(const std::string& bytes) override {
+    if (pipe_ == INVALID_HANDLE_VALUE) return false;
+    if (queue_.size() + bytes.size() > limit_) {
+      end();
+      return false;
+    }
+    queue_.append(bytes);
+    if (!writePending_) startWrite();
+    return pipe_ != INVALID_HANDLE_VALUE;
+  }
+  void close() override { end(); }
+  bool isOpen() const override { return pipe_ != INVALID_HANDLE_VALUE; }
+  std::size_t queued() const override { return queue_.size(); }
+
+ private:
+  void startRead() {
+    if (pipe_ == INVALID_HANDLE_VALUE || readPending_) return;
+    ::ResetEvent(reading_.hEvent);
+    if (::ReadFile(pipe_, buffer_, sizeof buffer_, nullptr, &reading_) || ::GetLastError() == ERROR_IO_PENDING) {
+      readPending_ = true;  // done or not, the event says so
+      return;
+    }
+    end();
+  }
+  void readFinished() {
+    if (!readPending_) return;
+    DWORD n = 0;
+    const BOOL done = ::GetOverlappedResult(pipe_, &reading_, &n, FALSE);
+    if (!done && ::GetLastError() == ERROR_IO_INCOMPLETE) return;
+    readPending_ = false;
+    if (!done || n == 0) {
+      if (done || ::GetLastError() != ERROR_MORE_DATA) {
+        end();
+        return;
+      }
+    }
+    // The callback may release this stream: the next read is started first.
+    const std::string got(buffer_, n);
+    startRead();
+    if (onBytes && !got.empty()) onBytes(got.data(), got.size());
+  }
+  void startWrite() {
+    if (pipe_ == INVALID_HANDLE_VALUE || queue_.empty()) return;
+    writing_.Offset = writing_.OffsetHigh = 0;
+    ::ResetEvent(writing_.hEvent);
+    inFlight_ = queue_.substr(0, kPipeBuffer);
+    if (::WriteFile(pipe_, inFlight_.data(), static_cast<DWORD>(inFlight_.size()), nullptr, &writing_) ||
+        ::GetLastError() == ERROR_IO_PENDING) {
+      writePending_ = true;
+      return;
+    }
+    end();
+  }
+  void writeFinished() {
+    if (!writePending_) return;
+    DWORD n = 0;
+    const BOOL done = ::GetOverlappedResult(pipe_, &writing_, &n, FALSE);
+    if (!done && ::GetLastError() == ERROR_IO_INCOMPLETE) return;
+    writePending_ = false;
+    if (!done) {
+      end();
+      return;
+    }
+    queue_.erase(0, n);
+    startWrite();
+  }
+
+  // Closes now and says so from the event loop.
+  void end() {
+    if (pipe_ == INVALID_HANDLE_VALUE) return;
+    shut();
+    QMetaObject::invokeMethod(
+        &readDone_,
+        [this] {
+          if (onClosed) onClosed();  // may release this
+        },
+        Qt::QueuedConnection);
+  }
+  // The I/O under way is cancelled and waited for: its buffers are ours.
+  void shut() {
+    if (pipe_ == INVALID_HANDLE_VALUE) return;
+    readDone_.setEnabled(false);
+    writeDone_.setEnabled(false);
+    ::CancelIoEx(pipe_, nullptr);
+    DWORD n = 0;
+    if (readPending_) ::GetOverlappedResult(pipe_, &reading_, &n, TRUE);
+    if (writePending_) ::GetOverlappedResult(pipe_, &writing_, &n, TRUE);
+    readPending_ = writePending_ = false;
+    ::CloseHandle(pipe_);
+    pipe_ = INVALID_HANDLE_VALUE;
+  }
+
+  HANDLE pipe_;
+  std::size_t limit_;
+  OVERLAPPED reading_{};
+  OVERLAPPED writing_{};
+  bool readPending_ = false;
+  bool writePending_ = false;
+  char buffer_[16384];
+  std::string queue_;
+  std::string inFlight_;
+  QWinEventNotifier readDone_;
+  QWinEventNotifier writeDone_;
+};
+
+class PipeListener : public LocalListener {
+ public:
+  PipeListener(std::string name, std::wstring security, std::size_t limit)
+      : name_(std::move(name)), wide_(Wide(name_)), security_(std::move(security)), limit_(limit) {
+    connecting_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    connected_.setHandle(connecting_.hEvent);
+    QObject::connect(&connected_, &QWinEventNotifier::activated, [this] { taken(); });
+    connected_.setEnabled(true);
+  }
+  ~PipeListener() override {
+    connected_.setEnabled(false);
+    if (pipe_ != INVALID_HANDLE_VALUE) {
+      ::CancelIoEx(pipe_, &connecting_);
+      DWORD n = 0;
+      ::GetOverlappedResult(pipe_, &connecting_, &n, TRUE);
+      ::CloseHandle(pipe_);
+    }
+    ::CloseHandle(connecting_.hEvent);
+  }
+  std::string address() const override { return name_; }
+
+  // The next instance, waiting for its client; false and why when it cannot be made.
+  bool listen(bool first, std::string* error) {
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!security_.empty() && ::ConvertStringSecurityDescriptorToSecurityDescriptorW(security_.c_str(), SDDL_REVISION_1,
+                                                                                     &descriptor, nullptr)) {
+      attributes.lpSecurityDescriptor = descriptor;
+    }
+    DWORD mode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
+    // The first instance says whether another program has the name already.
+    if (first) mode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
+    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | 0x00000008,
+                               PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes);
+    const DWORD created = ::GetLastError();
+    if (descriptor != nullptr) ::LocalFree(descriptor);
+    if (pipe_ == INVALID_HANDLE_VALUE) {
+      *error = created == ERROR_ACCESS_DENIED ? "another program serves the instrument at " + name_ + " already"
+                                              : Failed("cannot listen at " + name_, created);
+      return false;
+    }
+    ::ResetEvent(connecting_.hEvent);
+    if (::ConnectNamedPipe(pipe_, &connecting_)) return true;
+    const DWORD pending = ::GetLastError();
+    if (pending == ERROR_PIPE_CONNECTED) ::SetEvent(connecting_.hEvent);  // a client came before the wait
+    if (pending == ERROR_IO_PENDING || pending == ERROR_PIPE_CONNECTED) return true;
+    *error = Failed("cannot listen at " + name_, pending);
+    ::CloseHandle(pipe_);
+    pipe_ = INVALID_HANDLE_VALUE;
+    return false;
+  }
+
+ private:
+  void taken() {
+    DWORD n = 0;
+    const bool ok = ::GetOverlappedResult(pipe_, &connecting_, &n, FALSE) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!ok && ::GetLastError() == ERROR_IO_INCOMPLETE) return;
+    HANDLE client = pipe_;
+    pipe_ = INVALID_HANDLE_VALUE;
+    std::string error;
+    listen(false, &error);  // the next client's instance before this one is handed on
+    if (!ok) {
+      ::CloseHandle(client);
+      return;
+    }
+    if (onConnection) {
+      onConnection(std::make_unique<PipeStream>(client, limit_));
+    } else {
+      ::CloseHandle(client);
+    }
+  }
+
+  std::string name_;
+  std::wstring wide_;
+  std::wstring security_;
+  std::size_t limit_;
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+  OVERLAPPED connecting_{};
+  QWinEventNotifier connected_;
+};
+
+}  // namespace
+
+std::string ServerAddress(bool demo) {
+  // One name per user: the SID, else the user name.
+  std::wstring user = UserSid();
+  if (user.empty()) {
+    wchar_t name[256];
+    DWORD size = 256;
+    if (::GetUserNameW(name, &size)) user = name;
+  }
+  if (user.empty()) return {};
+  return std::string("\\\\.\\pipe\\") + (demo ? "vestrix-demo-" : "vestrix-") + Narrow(user);
+}
+
+std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error) {
+  const std::wstring sid = UserSid();
+  // Protected: the user alone, every right; nobody else inherits any.
+  const std::wstring security = sid.empty() ? std::wstring() : L"D:P(A;;GA;;;" + sid + L")";
+  auto listener = std::make_unique<PipeListener>(address, security, queueLimit);
+  if (!listener->listen(true, error)) return nullptr;
+  return listener;
+}
+
+std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_t queueLimit, std::string* error) {
+  const std::wstring name = Wide(address);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OVERLAPPED, nullptr);
+    if (pipe != INVALID_HANDLE_VALUE) return std::make_unique<PipeStream>(pipe, queueLimit);
+    const DWORD failed = ::GetLastError();
+    // Every instance taken for the moment: the server makes the next one.
+    if (failed != ERROR_PIPE_BUSY || !::WaitNamedPipeW(name.c_str(), 1000)) {
+      *error = Failed("connect to " + address, failed);
+      return nullptr;
+    }
+  }
+  *error = "connect to " + address + ": busy";
   return nullptr;
 }
 
