@@ -213,7 +213,7 @@ class PipeListener : public LocalListener {
     DWORD mode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
     // The first instance says whether another program has the name already.
     if (first) mode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
-    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | 0x00000008,
+    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                                PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes);
     const DWORD created = ::GetLastError();
     if (descriptor != nullptr) ::LocalFree(descriptor);

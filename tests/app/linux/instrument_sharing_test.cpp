@@ -7,7 +7,8 @@
 #include "cli/exit_code.h"
 #include "protocol/parameter_table.h"
 
-#include "support/linux/served_reader.h"
+#include "support/served_reader.h"
+#include "support/silent_client.h"
 #include "support/window_fixture.h"
 
 #include <QCheckBox>
@@ -48,8 +49,8 @@ TEST_F(InstrumentSharing, IsOffUntilTicked) {
 TEST_F(InstrumentSharing, ClientsWatchWhileTheWindowPollsAndOneThatNeverReadsIsLetGo) {
   startSharing(16 * 1024);  // let go within seconds, not a minute
   ServedReader first(address), second(address);
-  const int silent = SilentClient(address);
-  ASSERT_GE(silent, 0);
+  SilentClient silent(address);
+  ASSERT_TRUE(silent.connected());
   for (ServedReader* r : {&first, &second}) r->stream->send(share::WatchRequest(true));
   share::InstrumentServer& server = *window->sharing().server();
   ASSERT_TRUE(PumpUntil([&] { return server.watchers() == 3; }));
@@ -66,7 +67,6 @@ TEST_F(InstrumentSharing, ClientsWatchWhileTheWindowPollsAndOneThatNeverReadsIsL
   // The window polled on all the while.
   EXPECT_TRUE(window->DataTimer->isActive());
   EXPECT_EQ(window->DataTimer->interval(), 15);
-  ::close(silent);
 }
 
 TEST_F(InstrumentSharing, AnotherProgramsCommandReachesTheInstrument) {

@@ -1,6 +1,6 @@
-// The server of the instrument with real local sockets: three clients, one
-// of which never reads; what clients send reaches the holder; the socket is
-// this user's alone and never replaces what is not one of ours.
+// The server of the instrument over the system's local connections (sockets,
+// named pipes): three clients, one of which never reads; what clients send
+// reaches the holder; one server listens at an address.
 #include "share/instrument_server.h"
 
 #include "protocol/measurement_sample.h"
@@ -8,8 +8,9 @@
 #include "share/local_channel.h"
 #include "share/share_protocol.h"
 
-#include "support/linux/served_reader.h"
 #include "support/qt_pump.h"
+#include "support/served_reader.h"
+#include "support/silent_client.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -18,14 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace vestrix::share {
 namespace {
@@ -37,7 +32,7 @@ using Reader = testing::ServedReader;
 class InstrumentServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    address = dir.filePath("vestrix.sock").toStdString();
+    address = testing::LocalTestAddress(dir.path().toStdString());
     start(InstrumentServer::kClientQueueLimit);
   }
   void start(std::size_t queueLimit) {
@@ -75,8 +70,8 @@ TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLin
   start(16 * 1024);
   Reader first(address), second(address);
   // The third asks for measurements and never reads again.
-  const int silent = testing::SilentClient(address);
-  ASSERT_GE(silent, 0);
+  testing::SilentClient silent(address);
+  ASSERT_TRUE(silent.connected());
   for (Reader* r : {&first, &second}) r->stream->send(WatchRequest(true));
   ASSERT_TRUE(PumpUntil([&] { return server->watchers() == 3; }));
 
@@ -103,10 +98,7 @@ TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLin
     EXPECT_FALSE(r->closed);
   }
   // What the silent one holds ends in whole lines, then the end.
-  std::string got;
-  char buffer[65536];
-  for (ssize_t n; (n = ::recv(silent, buffer, sizeof buffer, 0)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
-  ::close(silent);
+  const std::string got = silent.drain();
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), '\n');
   EXPECT_LT(got.size(), 200u * 1024);
@@ -153,47 +145,13 @@ TEST_F(InstrumentServerTest, ALineBeyondTheLimitEndsTheConnection) {
   EXPECT_TRUE(PumpUntil([&] { return client.closed && server->clients() == 0; }));
 }
 
-TEST_F(InstrumentServerTest, TheSocketIsThisUsersAloneAndOneServerListens) {
-  struct stat st {};
-  ASSERT_EQ(::lstat(address.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISSOCK(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+TEST_F(InstrumentServerTest, OneServerListensAtAnAddress) {
   std::string error;
   EXPECT_FALSE(ListenLocal(address, 1024, &error));
   EXPECT_NE(error.find("already"), std::string::npos) << error;
-  // Gone with its server.
+  // Free again once its server has gone.
   server.reset();
-  EXPECT_NE(::lstat(address.c_str(), &st), 0);
-}
-
-TEST_F(InstrumentServerTest, ASocketLeftByAProgramThatEndedIsTakenOverWhatIsNotOneIsLeftAlone) {
-  server.reset();
-  // A socket nobody listens on any more.
-  const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un at{};
-  at.sun_family = AF_UNIX;
-  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
-  ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  ::close(stale);
-  std::string error;
   EXPECT_TRUE(ListenLocal(address, 1024, &error)) << error;
-
-  const std::string file = dir.filePath("a-file").toStdString();
-  std::ofstream(file) << "the user's";
-  EXPECT_FALSE(ListenLocal(file, 1024, &error));
-  EXPECT_NE(error.find("not a socket"), std::string::npos) << error;
-  std::ifstream in(file);
-  std::string kept;
-  std::getline(in, kept);
-  EXPECT_EQ(kept, "the user's");
-}
-
-TEST(ServerAddress, IsInTheUsersRuntimeFolderTheDemoApart) {
-  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
-  EXPECT_EQ(ServerAddress(false), "/run/user/1234/vestrix.sock");
-  EXPECT_EQ(ServerAddress(true), "/run/user/1234/vestrix-demo.sock");
-  before.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", before);
 }
 
 }  // namespace

@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 namespace vestrix::testing {
 
 // A client of the program serving the instrument that reads every line.
@@ -64,21 +60,5 @@ struct ServedReader {
   std::vector<std::string> lines;
   bool closed = false;
 };
-
-// A client that asks for the measurements and never reads again: a plain
-// socket nobody looks at. -1 when it could not connect.
-inline int SilentClient(const std::string& address) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un at{};
-  at.sun_family = AF_UNIX;
-  std::snprintf(at.sun_path, sizeof at.sun_path, "%s", address.c_str());
-  const std::string watch = share::WatchRequest(true);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-      ::send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size())) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 }  // namespace vestrix::testing

@@ -1,5 +1,5 @@
 // Commands of a program that finds the instrument served by another (here
-// a server in this process, over a real local socket): the same results
+// a server in this process, over the system's local connection): the same results
 // and exit codes as on the device, and never the devices themselves.
 #include "cli/console_fixture.h"
 #include "cli/device_session.h"
@@ -9,6 +9,7 @@
 #include "protocol/parameter_table.h"
 #include "share/instrument_server.h"
 #include "share/pass_to_instrument.h"
+#include "support/silent_client.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +29,7 @@ class SharedInstrument : public ConsoleFixture {
     held = std::make_unique<DeviceSession>(heldBus);
     ASSERT_EQ(held->discover(), InstrumentSession::Link::Connected);
     ASSERT_TRUE(held->awaitReader());
-    serverAddress = path("vestrix.sock");
+    serverAddress = testing::LocalTestAddress(dir.path().toStdString());
     std::string error;
     std::unique_ptr<share::LocalListener> listener =
         share::ListenLocal(serverAddress, share::InstrumentServer::kClientQueueLimit, &error);
