@@ -8,8 +8,11 @@
 
 #include <string>
 
-#include <sddl.h>
+// The security descriptors' header needs windows.h before it.
+// clang-format off
 #include <windows.h>
+#include <sddl.h>
+// clang-format on
 
 namespace vestrix::share {
 
@@ -213,7 +216,8 @@ class PipeListener : public LocalListener {
     DWORD mode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
     // The first instance says whether another program has the name already.
     if (first) mode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
-    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode,
+                               PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                                PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes);
     const DWORD created = ::GetLastError();
     if (descriptor != nullptr) ::LocalFree(descriptor);
