@@ -159,6 +159,7 @@ void TFMain::wirePages() {
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
     showInstrumentIdentity();
+    showShareFailure();
   };
   TabSheet2->languageChanged();  // its texts from the messages, now they can be looked up
 }
@@ -239,9 +240,14 @@ void TFMain::setConnected(bool connected) {
 }
 
 void TFMain::shareInstrument(bool shared) {
-  const std::string error = sharing_->setShared(shared);
-  shareError_ =
-      error.empty() ? QString() : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(error));
+  shareFailure_ = sharing_->setShared(shared);
+  showShareFailure();
+}
+
+void TFMain::showShareFailure() {
+  shareError_ = shareFailure_.empty()
+                    ? QString()
+                    : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(shareFailure_));
   TabSheet5->shareInstrumentBox()->setToolTip(shareError_);
 }
 

@@ -176,6 +176,7 @@ class TFMain : public QWidget,
   void showCharts(bool shown);
   // Serves the instrument to other programs, or stops; why not, in the box's tooltip.
   void shareInstrument(bool shared);
+  void showShareFailure();
 
   // Discovery.
   QString lookupMessage(const QString& identifier) const override { return LookupMessage(identifier); }
@@ -225,6 +226,7 @@ class TFMain : public QWidget,
   record::RecordingControl* recording_ = nullptr;
   // After the link: it goes first. Why sharing could not start, if it could not.
   std::unique_ptr<InstrumentSharing> sharing_;
+  std::string shareFailure_;
   QString shareError_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/program_settings_page.h"
 #include "cli/console_fixture.h"
 #include "cli/exit_code.h"
+#include "i18n/translation_table.h"
 #include "protocol/parameter_table.h"
 
 #include "support/served_reader.h"
@@ -104,6 +105,9 @@ TEST_F(InstrumentSharing, APlaceAlreadyServedIsSaidInTheWindowsLanguage) {
       << errors[0].toStdString();
   EXPECT_EQ(box()->toolTip() + ".", errors[0]);
   errors.clear();
+  window->LangCombo1Change(i18n::kPolish - 1);
+  EXPECT_TRUE(box()->toolTip().startsWith("Nie można udostępnić przyrządu innym programom: another program serves"))
+      << box()->toolTip().toStdString();
 }
 
 }  // namespace
