@@ -139,9 +139,9 @@ const std::vector<CommandSpec> kCommands = {
      "other programs of this user go through it, with the same results; 'list' still shows\n"
      "the devices themselves. The window serves the instrument the same way when \"Share the\n"
      "instrument with other programs\" is ticked under Program settings. It listens on a\n"
-     "socket in $XDG_RUNTIME_DIR (vestrix.sock; vestrix-demo.sock with --demo) that only\n"
-     "this user can reach; the lines it speaks are in the manual page. SIGINT or SIGTERM\n"
-     "end it."},
+     "socket in $XDG_RUNTIME_DIR (vestrix.sock; vestrix-demo.sock with --demo; on Windows a\n"
+     "named pipe) that only this user can reach; the lines it speaks are in the manual page.\n"
+     "SIGINT or SIGTERM end it."},
     {"tests",
      "",
      0,

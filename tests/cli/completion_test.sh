@@ -35,6 +35,8 @@ expect() {
 
 expect '[TensConst][TensRange][TensOffset][TensCoef][TensPoint][TensUnit][TensFilter]' vestrix-cli get Tens
 expect '[TensUnit]' vestrix-cli set TensU
+expect '[serve]' vestrix-cli ser
+expect '[--client-buffer]' vestrix-cli serve --cl
 expect '[VX-DEMO-0001]' vestrix-cli --demo --device VX
 expect '[g][Kg][N][KN][Pound]' vestrix-cli set TensUnit ''
 expect '[Kg][KN]' vestrix-cli --device /dev/hidraw3 set TensUnit K

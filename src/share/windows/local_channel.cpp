@@ -6,7 +6,12 @@
 
 #include <QWinEventNotifier>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The security descriptors' header needs windows.h before it.
 // clang-format off
@@ -184,16 +189,15 @@ class PipeStream : public LocalStream {
   QWinEventNotifier writeDone_;
 };
 
-class PipeListener : public LocalListener {
+// One instance of the pipe, waiting for its client.
+class PipeInstance {
  public:
-  PipeListener(std::string name, std::wstring security, std::size_t limit)
-      : name_(std::move(name)), wide_(Wide(name_)), security_(std::move(security)), limit_(limit) {
+  explicit PipeInstance(std::function<void(PipeInstance&)> onConnected) {
     connecting_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     connected_.setHandle(connecting_.hEvent);
-    QObject::connect(&connected_, &QWinEventNotifier::activated, [this] { taken(); });
-    connected_.setEnabled(true);
+    QObject::connect(&connected_, &QWinEventNotifier::activated, [this, onConnected] { onConnected(*this); });
   }
-  ~PipeListener() override {
+  ~PipeInstance() {
     connected_.setEnabled(false);
     if (pipe_ != INVALID_HANDLE_VALUE) {
       ::CancelIoEx(pipe_, &connecting_);
@@ -203,67 +207,123 @@ class PipeListener : public LocalListener {
     }
     ::CloseHandle(connecting_.hEvent);
   }
-  std::string address() const override { return name_; }
 
-  // The next instance, waiting for its client; false and why when it cannot be made.
-  bool listen(bool first, std::string* error) {
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!security_.empty() && ::ConvertStringSecurityDescriptorToSecurityDescriptorW(security_.c_str(), SDDL_REVISION_1,
-                                                                                     &descriptor, nullptr)) {
-      attributes.lpSecurityDescriptor = descriptor;
-    }
+  // Made and waiting; the system's error when it could not be made.
+  DWORD open(const std::wstring& name, bool first, SECURITY_ATTRIBUTES* attributes) {
     DWORD mode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
     // The first instance says whether another program has the name already.
     if (first) mode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
-    pipe_ = ::CreateNamedPipeW(wide_.c_str(), mode,
+    pipe_ = ::CreateNamedPipeW(name.c_str(), mode,
                                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                               PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes);
-    const DWORD created = ::GetLastError();
-    if (descriptor != nullptr) ::LocalFree(descriptor);
-    if (pipe_ == INVALID_HANDLE_VALUE) {
-      *error = created == ERROR_ACCESS_DENIED ? "another program serves the instrument at " + name_ + " already"
-                                              : Failed("cannot listen at " + name_, created);
-      return false;
-    }
+                               PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, attributes);
+    if (pipe_ == INVALID_HANDLE_VALUE) return ::GetLastError();
     ::ResetEvent(connecting_.hEvent);
-    if (::ConnectNamedPipe(pipe_, &connecting_)) return true;
+    connected_.setEnabled(true);
+    if (::ConnectNamedPipe(pipe_, &connecting_)) return ERROR_SUCCESS;
     const DWORD pending = ::GetLastError();
     if (pending == ERROR_PIPE_CONNECTED) ::SetEvent(connecting_.hEvent);  // a client came before the wait
-    if (pending == ERROR_IO_PENDING || pending == ERROR_PIPE_CONNECTED) return true;
-    *error = Failed("cannot listen at " + name_, pending);
+    if (pending == ERROR_IO_PENDING || pending == ERROR_PIPE_CONNECTED) return ERROR_SUCCESS;
     ::CloseHandle(pipe_);
     pipe_ = INVALID_HANDLE_VALUE;
-    return false;
+    return pending;
+  }
+
+  // Its client's pipe once connected (the instance is spent then); nothing
+  // while it waits, or when the connection failed.
+  std::optional<HANDLE> take(bool* spent) {
+    DWORD n = 0;
+    const bool ok = ::GetOverlappedResult(pipe_, &connecting_, &n, FALSE) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!ok && ::GetLastError() == ERROR_IO_INCOMPLETE) {
+      *spent = false;
+      return std::nullopt;
+    }
+    *spent = true;
+    connected_.setEnabled(false);
+    HANDLE pipe = std::exchange(pipe_, INVALID_HANDLE_VALUE);
+    if (ok) return pipe;
+    ::CloseHandle(pipe);
+    return std::nullopt;
   }
 
  private:
-  void taken() {
-    DWORD n = 0;
-    const bool ok = ::GetOverlappedResult(pipe_, &connecting_, &n, FALSE) || ::GetLastError() == ERROR_PIPE_CONNECTED;
-    if (!ok && ::GetLastError() == ERROR_IO_INCOMPLETE) return;
-    HANDLE client = pipe_;
-    pipe_ = INVALID_HANDLE_VALUE;
-    std::string error;
-    listen(false, &error);  // the next client's instance before this one is handed on
-    if (!ok) {
-      ::CloseHandle(client);
-      return;
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+  OVERLAPPED connecting_{};
+  QWinEventNotifier connected_;
+};
+
+// A few instances wait at a time: clients that come together (or from
+// this very thread) find one free without waiting for the event loop.
+class PipeListener : public LocalListener {
+ public:
+  static constexpr int kWaiting = 4;
+
+  PipeListener(std::string name, std::wstring security, std::size_t limit)
+      : name_(std::move(name)), wide_(Wide(name_)), limit_(limit) {
+    if (!security.empty() && ::ConvertStringSecurityDescriptorToSecurityDescriptorW(security.c_str(), SDDL_REVISION_1,
+                                                                                    &descriptor_, nullptr)) {
+      attributes_.lpSecurityDescriptor = descriptor_;
     }
+  }
+  ~PipeListener() override {
+    waiting_.clear();
+    if (descriptor_ != nullptr) ::LocalFree(descriptor_);
+  }
+  std::string address() const override { return name_; }
+
+  bool listen(std::string* error) {
+    // A server there already (FILE_FLAG_FIRST_PIPE_INSTANCE is not kept by
+    // every Windows-like system): a pipe of the name answers.
+    if (::WaitNamedPipeW(wide_.c_str(), 1) || ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+      *error = "another program serves the instrument at " + name_ + " already";
+      return false;
+    }
+    for (int i = 0; i < kWaiting; ++i) {
+      const DWORD failed = add(i == 0);
+      if (failed == ERROR_SUCCESS) continue;
+      *error = failed == ERROR_ACCESS_DENIED ? "another program serves the instrument at " + name_ + " already"
+                                             : Failed("cannot listen at " + name_, failed);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  DWORD add(bool first) {
+    auto instance = std::make_unique<PipeInstance>([this](PipeInstance& which) { connected(which); });
+    const DWORD failed = instance->open(wide_, first, &attributes_);
+    if (failed == ERROR_SUCCESS) waiting_.push_back(std::move(instance));
+    return failed;
+  }
+
+  void connected(PipeInstance& which) {
+    bool spent = false;
+    const std::optional<HANDLE> client = which.take(&spent);
+    if (!spent) return;
+    // The spent instance goes from the event loop, not inside its own signal.
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      if (it->get() != &which) continue;
+      std::shared_ptr<PipeInstance> gone(std::move(*it));
+      waiting_.erase(it);
+      QMetaObject::invokeMethod(
+          &context_, [gone] {}, Qt::QueuedConnection);
+      break;
+    }
+    add(false);
+    if (!client) return;
     if (onConnection) {
-      onConnection(std::make_unique<PipeStream>(client, limit_));
+      onConnection(std::make_unique<PipeStream>(*client, limit_));
     } else {
-      ::CloseHandle(client);
+      ::CloseHandle(*client);
     }
   }
 
   std::string name_;
   std::wstring wide_;
-  std::wstring security_;
   std::size_t limit_;
-  HANDLE pipe_ = INVALID_HANDLE_VALUE;
-  OVERLAPPED connecting_{};
-  QWinEventNotifier connected_;
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+  std::vector<std::unique_ptr<PipeInstance>> waiting_;
+  QObject context_;
 };
 
 }  // namespace
@@ -285,7 +345,7 @@ std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size
   // Protected: the user alone, every right; nobody else inherits any.
   const std::wstring security = sid.empty() ? std::wstring() : L"D:P(A;;GA;;;" + sid + L")";
   auto listener = std::make_unique<PipeListener>(address, security, queueLimit);
-  if (!listener->listen(true, error)) return nullptr;
+  if (!listener->listen(error)) return nullptr;
   return listener;
 }
 
