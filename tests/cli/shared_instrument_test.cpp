@@ -9,6 +9,7 @@
 #include "protocol/parameter_table.h"
 #include "share/instrument_server.h"
 #include "share/pass_to_instrument.h"
+
 #include "support/silent_client.h"
 
 #include <QJsonDocument>
