@@ -11,7 +11,7 @@ int ActionCommand(CommandContext& context) {
                                                   : protocol::kResetMinMax;
   InstrumentSession& session = context.connect();
   if (!session.act(code)) {
-    throw CommandEnd{kNoReply, "no reply from the instrument within one second (" + name + ")"};
+    throw NoReplyEnd(session, "no reply from the instrument within one second (" + name + ")");
   }
   context.print(name == "tare" ? "tared" : name == "calibrate" ? "calibrated" : "minimum and maximum reset");
   return kDone;

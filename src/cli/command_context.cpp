@@ -21,6 +21,11 @@ QString SettingsName(bool demo) { return demo ? QStringLiteral("demo.ini") : QSt
 
 }  // namespace
 
+CommandEnd NoReplyEnd(const InstrumentSession& session, std::string line) {
+  if (!session.lost().empty()) return {kNoInstrument, session.lost()};
+  return {kNoReply, std::move(line)};
+}
+
 std::string AccessAdvice() { return device::AccessHelpFor(QCoreApplication::applicationDirPath()).advice; }
 
 std::string InUseText(const device::Refusal& refusal) {
@@ -86,9 +91,10 @@ std::unique_ptr<SharedSession> CommandContext::served() {
   std::string error;
   std::unique_ptr<share::LocalStream> stream = share::ConnectLocal(address, SharedSession::kQueueLimit, &error);
   if (!stream) return nullptr;
+  // A server that does not say who it serves in time is not used.
   std::unique_ptr<SharedSession> shared = SharedSession::Open(std::move(stream), InstrumentSession::kReplyTimeoutMs);
-  // Another instrument than the one named: this program goes to its own.
   if (!shared) return nullptr;
+  // Another instrument than the one named: this program goes to its own.
   const share::InstrumentIdentity served = shared->identity();
   if (!device::DeviceSelector(wanted_).names(served.node, served.serial, served.port)) return nullptr;
   return shared;

@@ -22,6 +22,10 @@ struct CommandEnd {
   std::string line;
 };
 
+// The end of a command whose answer did not come: 5, or 3 when the
+// program serving the instrument has gone meanwhile.
+CommandEnd NoReplyEnd(const InstrumentSession& session, std::string line);
+
 // What a user without access to the instrument does about it.
 std::string AccessAdvice();
 // The line that says another program holds the instrument.

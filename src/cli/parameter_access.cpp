@@ -20,8 +20,8 @@ std::vector<protocol::ParameterValue> ReadParameters(InstrumentSession& session,
   for (const protocol::Parameter* parameter : parameters) {
     const std::optional<protocol::ParameterValue> value = session.read(*parameter);
     if (!value) {
-      throw CommandEnd{kNoReply,
-                       std::string("no reply from the instrument within one second (reading ") + parameter->name + ")"};
+      throw NoReplyEnd(session,
+                       std::string("no reply from the instrument within one second (reading ") + parameter->name + ")");
     }
     values.push_back(*value);
   }

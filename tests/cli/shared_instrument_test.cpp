@@ -38,10 +38,16 @@ class SharedInstrument : public ConsoleFixture {
     DeviceSession& h = *held;
     server = std::make_unique<share::InstrumentServer>(
         std::move(listener),
-        share::InstrumentServer::Holder{
-            [&h](const std::uint8_t* m, std::size_t n) { share::PassToInstrument(h.link(), m, n); },
-            [&h] { return h.identity(); }, [&h] { return h.connected(); },
-            [&h] { return measure::UnitSymbol(h.unit()); }, [] { return std::int64_t{1797000000000}; }});
+        share::InstrumentServer::Holder{[this, &h](const std::uint8_t* m, std::size_t n) {
+                                          if (endOnRequest) {
+                                            QTimer::singleShot(0, [this] { server.reset(); });
+                                            return;
+                                          }
+                                          share::PassToInstrument(h.link(), m, n);
+                                        },
+                                        [&h] { return h.identity(); }, [&h] { return h.connected(); },
+                                        [&h] { return measure::UnitSymbol(h.unit()); },
+                                        [] { return std::int64_t{1797000000000}; }});
     held->onInstrumentMessage = [this](const std::uint8_t* d, std::size_t n) {
       if (server) server->instrumentMessage(d, n);
     };
@@ -66,6 +72,7 @@ class SharedInstrument : public ConsoleFixture {
   std::shared_ptr<hid::sim::SimDevice> heldDevice;
   std::unique_ptr<DeviceSession> held;
   std::unique_ptr<share::InstrumentServer> server;
+  bool endOnRequest = false;  // the server ends at the next request, unanswered
 };
 
 TEST_F(SharedInstrument, SetAndGetReachTheServedInstrument) {
@@ -134,6 +141,13 @@ TEST_F(SharedInstrument, AServerThatEndsMidRunEndsTheRunWith3) {
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(lines[i])).object().value("seq").toInteger(),
               static_cast<qint64>(i));
   }
+}
+
+TEST_F(SharedInstrument, AServerThatEndsBeforeItsAnswerEndsTheCommandWith3) {
+  endOnRequest = true;
+  const ConsoleRun get = run({"get", "TensCoef"});
+  EXPECT_EQ(get.code, kNoInstrument);
+  EXPECT_EQ(get.err, "vestrix-cli: the program serving the instrument has ended or let this one go\n");
 }
 
 TEST_F(SharedInstrument, AnotherInstrumentNamedIsLookedForOnTheDevices) {
