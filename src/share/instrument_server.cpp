@@ -81,17 +81,22 @@ void InstrumentServer::deliver(std::uint64_t id, Client& client, const std::stri
 }
 
 void InstrumentServer::instrumentMessage(const std::uint8_t* data, std::size_t size) {
-  if (clients_.empty() || size == 0) return;
+  if (size == 0) return;
   if (data[0] == protocol::kReadMeasurement) {
+    // Numbered whether anyone watches or not: the number counts the
+    // instrument's measurements since the server began.
+    const std::uint64_t seq = seq_++;
+    if (clients_.empty()) return;
     // Made once, sent to each client watching.
     const protocol::MeasurementSample sample = protocol::DecodeMeasurement(protocol::MessageView(data, size));
-    const std::string line = MeasurementLine(
-        JsonLine(sample, {seq_++, identity_.node, holder_.unixMs(), false}, holder_.unit()), data, size);
+    const std::string line =
+        MeasurementLine(JsonLine(sample, {seq, identity_.node, holder_.unixMs(), false}, holder_.unit()), data, size);
     for (auto& [id, client] : clients_) {
       if (client->watching) deliver(id, *client, line);
     }
     return;
   }
+  if (clients_.empty()) return;
   const std::string line = MessageLine(data, size);
   for (auto& [id, client] : clients_) deliver(id, *client, line);
 }
