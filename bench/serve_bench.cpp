@@ -47,10 +47,14 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void RunLoop(double seconds) {
+// Runs the event loop for about this long; how long it really ran, in
+// seconds (a long single shot may come late).
+double RunLoop(double seconds) {
+  const Clock::time_point start = Clock::now();
   QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The clients, all read by one thread: each line's delay from the stamp of
@@ -149,8 +153,8 @@ int main(int argc, char** argv) {
   RunLoop(0.5);
   ownDelays.clear();
   double cpu = ThreadCpuSeconds();
-  RunLoop(seconds);
-  bench::Print("alone_cpu", (ThreadCpuSeconds() - cpu) / seconds * 100, "% of a core");
+  double ran = RunLoop(seconds);
+  bench::Print("alone_cpu", (ThreadCpuSeconds() - cpu) / ran * 100, "% of a core");
   bench::Print("alone_delay_p50", bench::Quantile(ownDelays, 0.5), "ms");
   bench::Print("alone_delay_p99", bench::Quantile(ownDelays, 0.99), "ms");
   session.onMeasurement = nullptr;
@@ -183,14 +187,14 @@ int main(int argc, char** argv) {
       RunLoop(0.5);
       clients.take();
       cpu = ThreadCpuSeconds();
-      RunLoop(seconds);
+      ran = RunLoop(seconds);
       const double used = ThreadCpuSeconds() - cpu;
       const std::vector<double> delays = clients.take();
       const std::string name = "serve_" + std::to_string(count) + "_clients_";
-      bench::Print(name + "server_cpu", used / seconds * 100, "% of a core");
+      bench::Print(name + "server_cpu", used / ran * 100, "% of a core");
       bench::Print(name + "delay_p50", bench::Quantile(delays, 0.5), "ms");
       bench::Print(name + "delay_p99", bench::Quantile(delays, 0.99), "ms");
-      bench::Print(name + "lines_per_second", static_cast<double>(delays.size()) / seconds, "/s");
+      bench::Print(name + "lines_per_second_each", static_cast<double>(delays.size()) / count / ran, "/s");
     }
     session.onInstrumentMessage = nullptr;
   }
