@@ -1,5 +1,6 @@
-// The instrument served to 1, 10 and 50 programs watching, beside one
-// program alone on the device: the CPU of the serving program's event-loop
+// The instrument served to 1, 10 and 50 programs watching (and to ten
+// beside one that has stopped reading), beside one program alone on the
+// device: the CPU of the serving program's event-loop
 // thread (where the poll, the dispatch and the serving run), and each
 // measurement's delay from the poll's request to the line in the client's
 // hands (alone: to the program's own handler). The instrument is the
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -61,9 +63,10 @@ double RunLoop(double seconds) {
 // its measurement's sequence number.
 class Clients {
  public:
-  Clients(const std::string& address, int count, const std::vector<std::atomic<std::int64_t>>& stamps)
+  // silent: clients beyond count that ask for the measurements and never read.
+  Clients(const std::string& address, int count, int silent, const std::vector<std::atomic<std::int64_t>>& stamps)
       : stamps_(stamps) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count + silent; ++i) {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_un at{};
       at.sun_family = AF_UNIX;
@@ -71,7 +74,7 @@ class Clients {
       if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) std::abort();
       const std::string watch = share::WatchRequest(true);
       if (::send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size())) std::abort();
-      fds_.push_back(fd);
+      (i < count ? fds_ : silent_).push_back(fd);
     }
     pending_.resize(fds_.size());
     thread_ = std::thread([this] { read(); });
@@ -80,6 +83,7 @@ class Clients {
     stop_ = true;
     thread_.join();
     for (const int fd : fds_) ::close(fd);
+    for (const int fd : silent_) ::close(fd);
   }
   // Delays in milliseconds of the lines read since the last call.
   std::vector<double> take() {
@@ -120,6 +124,7 @@ class Clients {
 
   const std::vector<std::atomic<std::int64_t>>& stamps_;
   std::vector<int> fds_;
+  std::vector<int> silent_;
   std::vector<std::string> pending_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
@@ -160,8 +165,11 @@ int main(int argc, char** argv) {
   session.onMeasurement = nullptr;
 
   QTemporaryDir dir;
-  for (const int count : {1, 10, 50}) {
-    const std::string address = dir.filePath(QStringLiteral("vestrix-%1.sock").arg(count)).toStdString();
+  // The last: ten reading beside one that has stopped reading (its queue
+  // grows, it is not let go within the run).
+  const std::pair<int, int> runs[] = {{1, 0}, {10, 0}, {50, 0}, {10, 1}};
+  for (const auto& [count, silent] : runs) {
+    const std::string address = dir.filePath(QStringLiteral("vestrix-%1-%2.sock").arg(count).arg(silent)).toStdString();
     std::string error;
     std::unique_ptr<share::LocalListener> listener =
         share::ListenLocal(address, share::InstrumentServer::kClientQueueLimit, &error);
@@ -182,15 +190,16 @@ int main(int argc, char** argv) {
       server.instrumentMessage(data, size);
     };
     {
-      Clients clients(address, count, stamps);
-      while (server.watchers() < static_cast<std::size_t>(count)) RunLoop(0.05);
+      Clients clients(address, count, silent, stamps);
+      while (server.watchers() < static_cast<std::size_t>(count + silent)) RunLoop(0.05);
       RunLoop(0.5);
       clients.take();
       cpu = ThreadCpuSeconds();
       ran = RunLoop(seconds);
       const double used = ThreadCpuSeconds() - cpu;
       const std::vector<double> delays = clients.take();
-      const std::string name = "serve_" + std::to_string(count) + "_clients_";
+      const std::string name =
+          "serve_" + std::to_string(count) + "_clients_" + (silent > 0 ? std::to_string(silent) + "_silent_" : "");
       bench::Print(name + "server_cpu", used / ran * 100, "% of a core");
       bench::Print(name + "delay_p50", bench::Quantile(delays, 0.5), "ms");
       bench::Print(name + "delay_p99", bench::Quantile(delays, 0.99), "ms");
