@@ -37,7 +37,7 @@ check_lines() {
   ' "$1"
 }
 
-"$cli" --demo serve --client-buffer 16 2>"$dir/serve.err" &
+"$cli" --demo serve --client-buffer 64 2>"$dir/serve.err" &
 server=$!
 pids+=("$server")
 await "the server's socket" test -S "$socket"

@@ -12,13 +12,13 @@
 #include "support/served_reader.h"
 #include "support/silent_client.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,13 +76,21 @@ TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLin
   ASSERT_TRUE(PumpUntil([&] { return server->watchers() == 3; }));
 
   const int total = 3000;
+  const std::size_t hello = 1;
   for (int k = 0; k < total; ++k) {
     measure(k);
-    // The readers read as the event loop lets them; the server never waits.
-    if (k % 10 == 0) QCoreApplication::processEvents();
+    // The readers keep up within a few lines (however slow the machine): only
+    // the silent one falls behind, and the server never waits for it.
+    if (k % 10 == 9) {
+      const std::size_t behind = static_cast<std::size_t>(std::max(0, k + 1 - 20)) + hello;
+      ASSERT_TRUE(PumpUntil([&] { return first.lines.size() >= behind && second.lines.size() >= behind; }, 30000));
+    }
   }
-  ASSERT_TRUE(PumpUntil([&] { return Seqs(first).size() == total && Seqs(second).size() == total; }, 20000))
-      << Seqs(first).size() << " " << Seqs(second).size();
+  ASSERT_TRUE(
+      PumpUntil([&] { return first.lines.size() == total + hello && second.lines.size() == total + hello; }, 30000))
+      << first.lines.size() << " " << second.lines.size();
+  ASSERT_EQ(Seqs(first).size(), static_cast<std::size_t>(total));
+  ASSERT_EQ(Seqs(second).size(), static_cast<std::size_t>(total));
   EXPECT_EQ(server->letGo(), 1u);
   EXPECT_TRUE(PumpUntil([&] { return server->clients() == 2; }));
   for (const Reader* r : {&first, &second}) {

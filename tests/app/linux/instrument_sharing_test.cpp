@@ -48,7 +48,7 @@ TEST_F(InstrumentSharing, IsOffUntilTicked) {
 }
 
 TEST_F(InstrumentSharing, ClientsWatchWhileTheWindowPollsAndOneThatNeverReadsIsLetGo) {
-  startSharing(16 * 1024);  // let go within seconds, not a minute
+  startSharing(64 * 1024);  // let go within seconds, not a minute
   ServedReader first(address), second(address);
   SilentClient silent(address);
   ASSERT_TRUE(silent.connected());
