@@ -12,6 +12,7 @@ trap 'rm -rf "$bin"' EXIT
 ln -s "$cli" "$bin/vestrix-cli"
 export PATH=$bin:$PATH
 source /usr/share/bash-completion/bash_completion
+# shellcheck source=/dev/null # the completion under test, given as an argument
 source "$script"
 
 failures=0

@@ -8,6 +8,7 @@
 set -eu
 cli=$1
 total=400
+# shellcheck source=influx_server.sh
 . "$(dirname "$0")/influx_server.sh"
 influx_require
 

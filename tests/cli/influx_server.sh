@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the InfluxDB tests: a server on the loopback address with a
 # data folder of its own, started (on a port nobody holds), stopped, and
 # started again on the same port and data.

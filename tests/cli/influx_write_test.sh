@@ -7,6 +7,7 @@
 set -eu
 cli=$1
 points=40
+# shellcheck source=influx_server.sh
 . "$(dirname "$0")/influx_server.sh"
 influx_require
 
