@@ -25,8 +25,8 @@
 #include "chart/batch_overlay.h"
 #include "chart/decimation.h"
 #include "chart/plot_view.h"
-#include "chart/review_loader.h"
-#include "chart/sample_history.h"
+#include "history/review_loader.h"
+#include "history/sample_history.h"
 #include "record/record_line.h"
 #include "record/record_reader.h"
 #include "report/report_words.h"
@@ -51,7 +51,7 @@ using namespace vestrix;
 namespace {
 
 // A pull test's worth of signal every 2000 samples, 15 ms apart.
-void Fill(chart::SampleHistory& h, std::size_t n) {
+void Fill(history::SampleHistory& h, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const float phase = static_cast<float>(i % 2000) / 2000.0f;
     const float v[5] = {1000 * phase * (1 - phase), static_cast<float>(i), 5.0f, 0, 300};
@@ -60,7 +60,7 @@ void Fill(chart::SampleHistory& h, std::size_t n) {
 }
 
 // Every sample folded into its column: what the block summaries save.
-chart::Decimated EverySample(const chart::SampleHistory& h, const chart::ColumnMapping& m) {
+chart::Decimated EverySample(const history::SampleHistory& h, const chart::ColumnMapping& m) {
   chart::Decimated out;
   out.columns.resize(static_cast<std::size_t>(m.width));
   for (std::size_t i = h.lowerBound(m.startOf(m.first)); i < h.size(); ++i) {
@@ -84,7 +84,7 @@ double MedianMs(int runs, F&& f) {
 
 void Redraw() {
   for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
-    chart::SampleHistory h(5, n);
+    history::SampleHistory h(5, n);
     Fill(h, n);
     chart::PlotView plot;
     plot.resize(1000, 400);
@@ -107,7 +107,7 @@ void Redraw() {
 
 void Append() {
   const std::size_t n = 10000000;
-  chart::SampleHistory h(5, 1000000);  // the ring comes round ten times
+  history::SampleHistory h(5, 1000000);  // the ring comes round ten times
   const float v[5] = {1, 2, 3, 4, 5};
   auto start = bench::Clock::now();
   for (std::size_t i = 0; i < n; ++i) h.append(static_cast<std::int64_t>(i) * 15, v);
@@ -129,7 +129,7 @@ void Append() {
 }
 
 void LiveColumns() {
-  chart::SampleHistory h(5, 1000000);
+  history::SampleHistory h(5, 1000000);
   Fill(h, 1000);
   chart::LiveColumns live;
   live.reset(h, 10000, 1000, 1);
@@ -174,8 +174,8 @@ void ReviewLoad() {
   }
   bench::Print("review_load_100mb_read_bytes_baseline_s", bench::MicrosSince(start) / 1e6, "s");
   start = bench::Clock::now();
-  chart::SampleHistory h(5, 100000000);
-  chart::ReviewLoader loader(h, 15);
+  history::SampleHistory h(5, 100000000);
+  history::ReviewLoader loader(h, 15);
   record::RecordReader reader(loader);
   record::ReadRecordFile(path, reader);
   bench::Print("review_load_100mb_s", bench::MicrosSince(start) / 1e6, "s");
@@ -245,8 +245,7 @@ capture::ReportData Batch(int tests) {
   d.rules = rules;
   d.tests = capture.tests();
   d.traces = traces.traces();
-  d.lowerLimit = capture.batch().lowerLimit;
-  d.upperLimit = capture.batch().upperLimit;
+  d.ruleSets = capture.ruleSets();
   return d;
 }
 
@@ -303,7 +302,7 @@ void Report(const capture::ReportData& batch) {
   bench::Print("report_500_tests_kib", pdf.size() / 1024.0, "KiB");
   // The same results as lines of plain text, 60 to a page.
   const QList<QByteArray> lines =
-      capture::ResultsText(batch.tests, batch.batch(), batch.rules, batch.clock, QLatin1Char('.'), batch.unit)
+      capture::ResultsText(batch.tests, batch.ruleSets, batch.rules, batch.clock, QLatin1Char('.'), batch.unit)
           .split('\n');
   bench::Print("report_plain_text_pdf_baseline_s",
                MedianMs(3,

@@ -148,8 +148,10 @@ void TFMain::wirePages() {
     if (!shareError_.isEmpty()) ShowErrorBox(shareError_);
   });
   // The report in the window's language and separator at the time it is written.
-  TabSheet2->renderReport = [this](const capture::ReportData& data) {
-    return report::ReportPdf(data, report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_));
+  TabSheet2->reportDrawing = [this](capture::ReportData data) -> chart::ReportJob::Drawing {
+    return [data = std::move(data), words = report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_)] {
+      return report::ReportPdf(data, words);
+    };
   };
   connect(TabSheet2, &chart::ChartsPage::playStopClicked, this, [this] { BitBtn1Click(); });
   connect(TabSheet2, &chart::ChartsPage::liveRequested, this, [this] {

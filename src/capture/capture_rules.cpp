@@ -13,7 +13,7 @@ bool RulesReading::valid() const {
 }
 
 RulesReading ReadCaptureRules(const std::array<QString, kRuleFields>& texts, const CaptureSettings& current,
-                              QChar separator) {
+                              QChar separator, std::optional<RuleField> edited) {
   RulesReading reading{current, {}};
   CaptureSettings& rules = reading.rules;
   // A number in its range, or nothing (the field invalid).
@@ -49,7 +49,9 @@ RulesReading ReadCaptureRules(const std::array<QString, kRuleFields>& texts, con
     }
   }
   if (rules.lowerLimit && rules.upperLimit && *rules.lowerLimit > *rules.upperLimit) {
-    reading.invalid[static_cast<int>(RuleField::Upper)] = true;
+    const RuleField blamed = edited == RuleField::Lower ? RuleField::Lower : RuleField::Upper;
+    reading.invalid[static_cast<int>(blamed)] = true;
+    rules.lowerLimit = current.lowerLimit;
     rules.upperLimit = current.upperLimit;
   }
   return reading;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace vestrix::capture {
 
@@ -30,9 +31,11 @@ struct RulesReading {
 // its range (the break share 0 to 100, the longest time 0 to a day, the
 // times kept 0 to an hour); an empty limit is no limit; an end level above
 // the start level (in current's direction, which the rules keep; for
-// compression below it) makes the end level invalid, a lower limit above
-// the upper one the upper one.
+// compression below it) makes the end level invalid. Limits that cross (a
+// lower above the upper; equal ones are a valid pair) are never in effect:
+// both keep their values from current, and the one just edited is invalid
+// (the upper one when none was).
 RulesReading ReadCaptureRules(const std::array<QString, kRuleFields>& texts, const CaptureSettings& current,
-                              QChar separator);
+                              QChar separator, std::optional<RuleField> edited = std::nullopt);
 
 }  // namespace vestrix::capture

@@ -13,13 +13,50 @@ std::int64_t Milliseconds(double seconds) { return static_cast<std::int64_t>(std
 // turned over, its results turned back.
 double Sign(const CaptureSettings& s) { return s.direction == Direction::Compression ? -1.0 : 1.0; }
 
+}  // namespace
+
+// The samples are the instrument's floats: 650.30 is 650.2999877929688 as
+// a double, below a typed limit of 650.3. Both at float precision, a peak
+// that reads as the limit is the limit.
 Verdict Judge(double peak, const CaptureSettings& s) {
   if (!s.lowerLimit && !s.upperLimit) return Verdict::None;
-  const bool within = (!s.lowerLimit || peak >= *s.lowerLimit) && (!s.upperLimit || peak <= *s.upperLimit);
+  const auto measured = [](double v) { return static_cast<float>(v); };
+  const float p = measured(peak);
+  const bool within =
+      (!s.lowerLimit || p >= measured(*s.lowerLimit)) && (!s.upperLimit || p <= measured(*s.upperLimit));
   return within ? Verdict::Pass : Verdict::Fail;
 }
 
-}  // namespace
+void Batch::add(const CapturedTest& t) {
+  ++tests;
+  if (t.verdict == Verdict::Pass) ++passed;
+  if (t.verdict == Verdict::Fail) ++failed;
+  if (t.end == EndReason::Interrupted) {
+    ++interrupted;
+  } else {
+    peaks.add(t.peak);
+    longestMs = std::max(longestMs, t.endMs - t.startMs);
+  }
+}
+
+bool ForceTestCapture::setSettings(const CaptureSettings& settings) {
+  if (settings == settings_) return false;
+  const bool turned = settings.direction != settings_.direction;
+  settings_ = settings;
+  // Armed by the old levels is not armed by the new ones.
+  armed_ = false;
+  if (!turned || !open_) return false;
+  close(lastMs_, EndReason::Interrupted, 0);
+  return true;
+}
+
+void ForceTestCapture::countMissed(std::int64_t timeMs) {
+  if (pollPeriodMs_ > 0 && timeMs > open_->lastMs) {
+    const std::int64_t polls = (timeMs - open_->lastMs + pollPeriodMs_ / 2) / pollPeriodMs_;
+    if (polls > 1) open_->test.missed += static_cast<std::uint64_t>(polls - 1);
+  }
+  open_->lastMs = timeMs;
+}
 
 bool ForceTestCapture::feed(std::int64_t timeMs, double value) {
   if (!since_) since_ = timeMs;
@@ -44,6 +81,7 @@ bool ForceTestCapture::feed(std::int64_t timeMs, double value) {
     t.startMs = t.peakMs = timeMs;
     t.keptFromMs = std::max(*since_, timeMs - Milliseconds(testSettings_.preSeconds));
     open_->values.add(k * value);
+    open_->lastMs = timeMs;
   }
   return false;
 }
@@ -54,6 +92,7 @@ bool ForceTestCapture::feed(std::int64_t timeMs, double value) {
 bool ForceTestCapture::step(std::int64_t timeMs, double measured) {
   CapturedTest& t = open_->test;
   const CaptureSettings& s = testSettings_;
+  countMissed(timeMs);
   if (!std::isfinite(measured)) {
     ++t.skipped;
     return false;
@@ -103,22 +142,17 @@ void ForceTestCapture::close(std::int64_t endMs, EndReason reason, double breakD
   t.breakDropPercent = breakDrop;
   // A test cut off is not judged: its peak may be still to come.
   t.verdict = reason == EndReason::Interrupted ? Verdict::None : Judge(t.peak, testSettings_);
+  const auto known = std::find(ruleSets_.begin(), ruleSets_.end(), testSettings_);
+  t.ruleSet = static_cast<int>(known - ruleSets_.begin());
+  if (known == ruleSets_.end()) ruleSets_.push_back(testSettings_);
   open_.reset();
-  ++batch_.tests;
-  if (t.verdict == Verdict::Pass) ++batch_.passed;
-  if (t.verdict == Verdict::Fail) ++batch_.failed;
-  if (reason == EndReason::Interrupted) {
-    ++batch_.interrupted;
-  } else {
-    batch_.peaks.add(t.peak);
-    batch_.lowerLimit = testSettings_.lowerLimit;
-    batch_.upperLimit = testSettings_.upperLimit;
-  }
+  batch_.add(t);
   tests_.push_back(t);
 }
 
 void ForceTestCapture::clear() {
   tests_.clear();
+  ruleSets_.clear();
   batch_ = {};
 }
 

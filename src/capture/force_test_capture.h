@@ -26,6 +26,8 @@ struct CaptureSettings {
   double postSeconds = 0.5;          // and after its end
   std::optional<double> lowerLimit;  // the peak's limits: PASS within, FAIL outside
   std::optional<double> upperLimit;
+
+  bool operator==(const CaptureSettings&) const = default;
 };
 
 enum class EndReason { EndLevel, Break, Longest, Interrupted };
@@ -49,6 +51,9 @@ struct CapturedTest {
   EndReason end = EndReason::EndLevel;
   double breakDropPercent = 0;  // by how much the break fell from the peak
   Verdict verdict = Verdict::None;
+  int ruleSet = 0;           // the rules it was taken and judged by: an index into the capture's rule sets
+  std::uint64_t missed = 0;  // polls that brought no sample between its first sample and its end
+  bool dated = true;         // its times are the PC's clock (false: a run recorded without them)
 
   double durationSeconds() const { return (endMs - startMs) / 1000.0; }
 };
@@ -62,10 +67,16 @@ struct Batch {
   int failed = 0;
   int interrupted = 0;
   RunningStats peaks;
-  // The limits the latest completed test was judged by.
-  std::optional<double> lowerLimit;
-  std::optional<double> upperLimit;
+  std::int64_t longestMs = 0;  // the longest completed test
+
+  // Counts the test in.
+  void add(const CapturedTest& test);
 };
+
+// A peak judged against the limits, at the precision it was measured in
+// (the instrument's float): a peak that reads as equal to a limit is equal
+// to it. The limits belong to the peak's range.
+Verdict Judge(double peak, const CaptureSettings& rules);
 
 // Captures tests from a stream of samples, fed one by one.
 //
@@ -79,9 +90,18 @@ class ForceTestCapture {
  public:
   explicit ForceTestCapture(CaptureSettings settings = {}) : settings_(settings) {}
 
-  // Takes effect for the next test; the one under way keeps its rules.
-  void setSettings(const CaptureSettings& settings) { settings_ = settings; }
+  // New rules take effect for the next test, which then needs the value
+  // below both new levels first (as when capture was first armed): a test
+  // under way keeps its rules, but a change of direction ends it, marked
+  // as interrupted. True when it did. The same rules again change nothing.
+  bool setSettings(const CaptureSettings& settings);
   const CaptureSettings& settings() const { return settings_; }
+  // The time between two polls: a longer gap between a test's samples
+  // counts the polls missed in it (0: not counted).
+  void setPollPeriodMs(std::int64_t periodMs) { pollPeriodMs_ = periodMs; }
+  // Every set of rules a test of the batch was taken by, each once, in the
+  // order of first use (CapturedTest::ruleSet indexes it).
+  const std::vector<CaptureSettings>& ruleSets() const { return ruleSets_; }
 
   // One sample. True when it ended a test (the last of tests()).
   bool feed(std::int64_t timeMs, double value);
@@ -92,6 +112,14 @@ class ForceTestCapture {
   bool interrupt();
 
   bool inTest() const { return open_.has_value(); }
+  // The test under way: since when, and with how many samples so far.
+  struct OpenTest {
+    std::int64_t startMs = 0;
+    std::uint64_t samples = 0;
+  };
+  std::optional<OpenTest> openTest() const {
+    return open_ ? std::optional<OpenTest>(OpenTest{open_->test.startMs, open_->values.count()}) : std::nullopt;
+  }
   // Of the test under way: the time its kept samples begin at.
   std::optional<std::int64_t> openKeptFrom() const {
     return open_ ? std::optional<std::int64_t>(open_->test.keptFromMs) : std::nullopt;
@@ -100,17 +128,24 @@ class ForceTestCapture {
   const Batch& batch() const { return batch_; }
   // A new batch: the tests so far are forgotten, capture goes on.
   void clear();
+  // The test at this place of tests() has times that are not the PC's
+  // clock (a run recorded without it): it has no date.
+  void markUndated(std::size_t index) { tests_.at(index).dated = false; }
 
  private:
   struct Open {
     CapturedTest test;
-    RunningStats values;  // as a pull: compression's values turned over
+    RunningStats values;      // as a pull: compression's values turned over
+    std::int64_t lastMs = 0;  // of its latest sample
   };
   bool step(std::int64_t timeMs, double value);
+  void countMissed(std::int64_t timeMs);
   void close(std::int64_t endMs, EndReason reason, double breakDrop);
 
   CaptureSettings settings_;
   CaptureSettings testSettings_;  // the rules of the test under way
+  std::vector<CaptureSettings> ruleSets_;
+  std::int64_t pollPeriodMs_ = 0;
   bool armed_ = false;
   std::optional<std::int64_t> since_;  // the first sample since capture could start a test
   std::int64_t lastMs_ = 0;

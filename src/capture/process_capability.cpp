@@ -8,10 +8,10 @@ Capability ProcessCapability(const RunningStats& peaks, std::optional<double> lo
                              std::optional<double> upperLimit) {
   Capability c;
   c.count = static_cast<int>(std::min<std::uint64_t>(peaks.count(), 1u << 30));
-  if (!lowerLimit || !upperLimit) {
-    c.missing = Capability::Missing::Limits;
-  } else if (c.count < Capability::kMinimumTests) {
+  if (c.count < Capability::kMinimumTests) {
     c.missing = Capability::Missing::TooFewTests;
+  } else if (!lowerLimit || !upperLimit) {
+    c.missing = Capability::Missing::Limits;
   } else if (!(peaks.deviation() > 0)) {
     c.missing = Capability::Missing::NoSpread;
   } else {

@@ -31,11 +31,9 @@ struct Capability {
   bool shown() const { return missing == Missing::None; }
 };
 
+// Too few tests is said before missing limits: with no test at all, the
+// tests are what is missing first.
 Capability ProcessCapability(const RunningStats& peaks, std::optional<double> lowerLimit,
                              std::optional<double> upperLimit);
-// A batch's, against the limits its latest completed test was judged by.
-inline Capability ProcessCapability(const Batch& batch) {
-  return ProcessCapability(batch.peaks, batch.lowerLimit, batch.upperLimit);
-}
 
 }  // namespace vestrix::capture

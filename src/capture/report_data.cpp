@@ -4,27 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vestrix::capture {
 
-Batch ReportData::batch() const { return BatchOf(tests, lowerLimit, upperLimit); }
+Batch ReportData::batch() const { return BatchOf(tests); }
 
-Batch BatchOf(const std::vector<CapturedTest>& tests, std::optional<double> lowerLimit,
-              std::optional<double> upperLimit) {
+Batch BatchOf(const std::vector<CapturedTest>& tests) {
   Batch b;
-  for (const CapturedTest& t : tests) {
-    ++b.tests;
-    if (t.verdict == Verdict::Pass) ++b.passed;
-    if (t.verdict == Verdict::Fail) ++b.failed;
-    if (t.end == EndReason::Interrupted) {
-      ++b.interrupted;
-    } else {
-      b.peaks.add(t.peak);
-    }
-  }
-  b.lowerLimit = lowerLimit;
-  b.upperLimit = upperLimit;
+  for (const CapturedTest& t : tests) b.add(t);
   return b;
 }
 
@@ -84,7 +73,10 @@ QJsonObject TestObject(const CapturedTest& t) {
           {"skipped", static_cast<double>(t.skipped)},
           {"endReason", static_cast<int>(t.end)},
           {"breakDrop", t.breakDropPercent},
-          {"verdict", static_cast<int>(t.verdict)}};
+          {"verdict", static_cast<int>(t.verdict)},
+          {"ruleSet", t.ruleSet},
+          {"missed", static_cast<double>(t.missed)},
+          {"dated", t.dated}};
 }
 
 std::optional<CapturedTest> Test(const QJsonObject& o) {
@@ -105,11 +97,14 @@ std::optional<CapturedTest> Test(const QJsonObject& o) {
   t.lowest = o["lowest"].toDouble();
   t.mean = o["mean"].toDouble();
   t.deviation = o["deviation"].toDouble();
-  t.samples = static_cast<std::uint64_t>(std::max(0.0, o["samples"].toDouble()));
-  t.skipped = static_cast<std::uint64_t>(std::max(0.0, o["skipped"].toDouble()));
+  t.samples = static_cast<std::uint64_t>(std::clamp(o["samples"].toDouble(), 0.0, 1e15));
+  t.skipped = static_cast<std::uint64_t>(std::clamp(o["skipped"].toDouble(), 0.0, 1e15));
   t.end = static_cast<EndReason>(end);
   t.breakDropPercent = o["breakDrop"].toDouble();
   t.verdict = static_cast<Verdict>(verdict);
+  t.ruleSet = o["ruleSet"].toInt(-1);
+  t.missed = static_cast<std::uint64_t>(std::clamp(o["missed"].toDouble(), 0.0, 1e15));
+  t.dated = o["dated"].toBool(true);
   return t;
 }
 
@@ -119,6 +114,8 @@ QByteArray ReportJson(const ReportData& d) {
   QJsonArray tests;
   for (const CapturedTest& t : d.tests) tests.append(TestObject(t));
   QJsonArray traces;
+  QJsonArray ruleSets;
+  for (const CaptureSettings& r : d.ruleSets) ruleSets.append(RulesObject(r));
   for (const TestTrace& trace : d.traces) {
     QJsonArray times;
     QJsonArray values;
@@ -139,8 +136,7 @@ QByteArray ReportJson(const ReportData& d) {
                          {"rules", RulesObject(d.rules)},
                          {"clockOffset", Time(d.clock.wallOffsetMs)},
                          {"elapsed", d.clock.elapsed},
-                         {"lower", Optional(d.lowerLimit)},
-                         {"upper", Optional(d.upperLimit)},
+                         {"ruleSets", ruleSets},
                          {"tests", tests},
                          {"traces", traces}};
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
@@ -155,7 +151,9 @@ std::optional<ReportData> ReadReportJson(const QByteArray& json, QString* error)
   };
   if (!doc.isObject()) return fail(parse.errorString());
   const QJsonObject root = doc.object();
-  if (root["schema"].toInt() != ReportData::kSchema) return fail(QStringLiteral("not a report of schema 1"));
+  if (root["schema"].toInt() != ReportData::kSchema) {
+    return fail(QStringLiteral("not a report of schema %1").arg(ReportData::kSchema));
+  }
   ReportData d;
   const QJsonObject header = root["header"].toObject();
   d.header = {header["program"].toString(), header["instrument"].toString(), header["firmware"].toString(),
@@ -164,11 +162,13 @@ std::optional<ReportData> ReadReportJson(const QByteArray& json, QString* error)
   d.unit = root["unit"].toString();
   d.rules = Rules(root["rules"].toObject());
   d.clock = {Time(root["clockOffset"]), root["elapsed"].toBool()};
-  d.lowerLimit = Optional(root["lower"]);
-  d.upperLimit = Optional(root["upper"]);
+  for (const QJsonValue& v : root["ruleSets"].toArray()) d.ruleSets.push_back(Rules(v.toObject()));
   for (const QJsonValue& v : root["tests"].toArray()) {
     const std::optional<CapturedTest> t = Test(v.toObject());
     if (!t) return fail(QStringLiteral("a test that is not one"));
+    if (t->ruleSet < 0 || t->ruleSet >= static_cast<int>(d.ruleSets.size())) {
+      return fail(QStringLiteral("a test of rules that are not given"));
+    }
     d.tests.push_back(*t);
   }
   for (const QJsonValue& v : root["traces"].toArray()) {

@@ -28,26 +28,24 @@ struct ReportHeader {
 // Everything a test report shows, without its words: the batch is made
 // anew from the tests, as the capture counted it.
 struct ReportData {
-  static constexpr int kSchema = 1;
+  static constexpr int kSchema = 2;
 
   ReportHeader header;
   std::int64_t createdMs = 0;  // the PC's clock when the report was asked for
   QString unit;
-  CaptureSettings rules;
+  CaptureSettings rules;  // in effect when the report was asked for
+  // The rules the tests were taken and judged by (CapturedTest::ruleSet).
+  std::vector<CaptureSettings> ruleSets;
   ClockBase clock;
   std::vector<CapturedTest> tests;
   std::vector<TestTrace> traces;  // by the tests' numbers; a test may have none
-  // The limits the batch's latest completed test was judged by.
-  std::optional<double> lowerLimit;
-  std::optional<double> upperLimit;
 
   Batch batch() const;
 };
 
 // The batch of these tests: their counts, and the peaks of the completed
 // ones in their order (as the capture adds them up).
-Batch BatchOf(const std::vector<CapturedTest>& tests, std::optional<double> lowerLimit,
-              std::optional<double> upperLimit);
+Batch BatchOf(const std::vector<CapturedTest>& tests);
 
 // An instrument's version as its USB descriptor gives it (binary-coded
 // decimal, 0x0110: "1.10").

@@ -1,6 +1,6 @@
 #include "capture/results_file.h"
 
-#include "capture/process_capability.h"
+#include "capture/rule_sets.h"
 #include "clock/local_clock.h"
 #include "protocol/format_fixed.h"
 #include "record/record_line.h"
@@ -62,16 +62,18 @@ QByteArray IsoText(std::int64_t wallMs, bool utc) {
 
 QByteArray ResultsHeader(const QString& unit) {
   return "No.;Date;Time;Start (ISO 8601);Duration [s];" + Heading("Peak", unit) + ";Peak at [s];" +
-         Heading("Lowest", unit) + ';' + Heading("Mean", unit) + ';' + Heading("Std. dev.", unit) +
-         ";Samples;Skipped;End;Break drop [%];Verdict;\r\n";
+         Heading("Least load", unit) + ';' + Heading("Mean", unit) + ';' + Heading("Std. dev.", unit) +
+         ";Samples;Skipped;End;Break drop [%];Verdict;Missed polls;\r\n";
 }
 
 QByteArray TestLine(const CapturedTest& t, ClockBase clock, QChar s) {
   const clock::ClockReading start = clock::LocalClockAt(t.startMs + clock.wallOffsetMs);
+  // A run without the PC's clock has no date and time to give.
+  const bool undated = clock.elapsed || !t.dated;
   QByteArray text = QByteArray::number(t.number) + ';';
-  text += (clock.elapsed ? QByteArray() : record::DateText(start)) + ';';
-  text += (clock.elapsed ? QByteArray() : record::TimeText(start)) + ';';
-  text += (clock.elapsed ? QByteArray() : IsoText(t.startMs + clock.wallOffsetMs, clock.utc)) + ';';
+  text += (undated ? QByteArray() : record::DateText(start)) + ';';
+  text += (undated ? QByteArray() : record::TimeText(start)) + ';';
+  text += (undated ? QByteArray() : IsoText(t.startMs + clock.wallOffsetMs, clock.utc)) + ';';
   text += Fixed(t.durationSeconds(), 3, s) + ';' + Fixed(t.peak, 4, s) + ';';
   text += Fixed((t.peakMs - t.startMs) / 1000.0, 3, s) + ';' + Fixed(t.lowest, 4, s) + ';';
   text += Fixed(t.mean, 4, s) + ';' + Fixed(t.deviation, 4, s) + ';';
@@ -79,12 +81,14 @@ QByteArray TestLine(const CapturedTest& t, ClockBase clock, QChar s) {
   text += QByteArray::number(static_cast<qulonglong>(t.skipped)) + ';';
   text += QByteArray(EndText(t.end)) + ';';
   text += (t.end == EndReason::Break ? Fixed(t.breakDropPercent, 2, s) : QByteArray()) + ';';
-  text += QByteArray(VerdictText(t.verdict)) + ";\r\n";
+  text += QByteArray(VerdictText(t.verdict)) + ';';
+  text += QByteArray::number(static_cast<qulonglong>(t.missed)) + ";\r\n";
   return text;
 }
 
-QByteArray BatchText(const Batch& batch, QChar s, const QString& unit) {
-  QByteArray text = "Tests;Passed;Failed;Interrupted;";
+QByteArray BatchText(const Batch& batch, const std::optional<Capability>& capability, QChar s, const QString& unit,
+                     const char* countHeading) {
+  QByteArray text = QByteArray(countHeading) + ";Passed;Failed;Interrupted;";
   for (const char* heading : {"Mean peak", "Std. dev. of peaks", "Lowest peak", "Highest peak"}) {
     text += Heading(heading, unit) + ';';
   }
@@ -96,17 +100,32 @@ QByteArray BatchText(const Batch& batch, QChar s, const QString& unit) {
   text += (any ? Fixed(batch.peaks.deviation(), 4, s) : QByteArray()) + ';';
   text += (any ? Fixed(batch.peaks.least(), 4, s) : QByteArray()) + ';';
   text += (any ? Fixed(batch.peaks.greatest(), 4, s) : QByteArray()) + ';';
-  const Capability capability = ProcessCapability(batch);
-  text += (capability.shown() ? Fixed(capability.cp, 3, s) : QByteArray()) + ';';
-  text += (capability.shown() ? Fixed(capability.cpk, 3, s) : QByteArray()) + ";\r\n";
+  const bool shown = capability && capability->shown();
+  text += (shown ? Fixed(capability->cp, 3, s) : QByteArray()) + ';';
+  text += (shown ? Fixed(capability->cpk, 3, s) : QByteArray()) + ";\r\n";
   return text;
 }
 
-QByteArray ResultsText(const std::vector<CapturedTest>& tests, const Batch& batch, const CaptureSettings& rules,
-                       ClockBase clock, QChar s, const QString& unit) {
-  QByteArray text = RulesText(rules, s, unit) + ResultsHeader(unit);
-  for (const CapturedTest& t : tests) text += TestLine(t, clock, s);
-  return text + BatchText(batch, s, unit);
+QByteArray ResultsText(const std::vector<CapturedTest>& tests, const std::vector<CaptureSettings>& ruleSets,
+                       const CaptureSettings& current, ClockBase clock, QChar s, const QString& unit) {
+  const std::vector<RuleSetTests> groups = GroupByRuleSet(tests, ruleSets);
+  if (groups.empty()) {
+    const Batch none;
+    return RulesText(current, s, unit) + ResultsHeader(unit) +
+           BatchText(none, ProcessCapability(none.peaks, current.lowerLimit, current.upperLimit), s, unit);
+  }
+  QByteArray text;
+  for (const RuleSetTests& g : groups) {
+    text += RulesText(g.rules, s, unit) + ResultsHeader(unit);
+    for (const CapturedTest& t : g.tests) text += TestLine(t, clock, s);
+    text += BatchText(g.batch, g.capability, s, unit);
+  }
+  if (groups.size() > 1) {
+    Batch all;
+    for (const CapturedTest& t : tests) all.add(t);
+    text += BatchText(all, std::nullopt, s, unit, "All tests");
+  }
+  return text;
 }
 
 }  // namespace vestrix::capture

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "capture/force_test_capture.h"
+#include "capture/process_capability.h"
 
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vestrix::capture {
@@ -25,14 +27,19 @@ const char* VerdictText(Verdict verdict);
 
 // The results as a semicolon-separated file, lines as the record file
 // has them (every field followed by ";", CR LF), in blocks of a header
-// line and its lines: the rules in effect (direction, levels, break,
-// times, limits, unit), a line a test (its start as the PC's date and
-// time, and in ISO 8601 with the zone's offset), then the batch (Cp and
-// Cpk empty where they are not shown). Numbers in the user's decimal
-// separator. The unit of the values, when known, follows their headings
-// ("Peak [N]").
-QByteArray ResultsText(const std::vector<CapturedTest>& tests, const Batch& batch, const CaptureSettings& rules,
-                       ClockBase clock, QChar decimalSeparator, const QString& unit = {});
+// line and its lines. For each set of rules the tests were taken by: the
+// rules (direction, levels, break, times, limits, unit), a line a test of
+// them (its start as the PC's date and time, and in ISO 8601 with the
+// zone's offset; empty for a run recorded without the clock), then their
+// batch, with Cp and Cpk against their limits (empty where they are not
+// shown). With more than one set, a last batch line counts all the tests
+// ("All tests", without Cp and Cpk: those belong to one set of limits).
+// Without a test, the rules in effect (`current`) and an empty batch.
+// Numbers in the user's decimal separator. The unit of the values, when
+// known, follows their headings ("Peak [N]").
+QByteArray ResultsText(const std::vector<CapturedTest>& tests, const std::vector<CaptureSettings>& ruleSets,
+                       const CaptureSettings& current, ClockBase clock, QChar decimalSeparator,
+                       const QString& unit = {});
 // Its parts, for a program that prints each test as it ends: the rules,
 // the header, a test's line, and the batch's header and line.
 QByteArray RulesText(const CaptureSettings& rules, QChar decimalSeparator, const QString& unit = {});
@@ -41,6 +48,9 @@ QByteArray ResultsHeader(const QString& unit = {});
 // ("2026-12-10T09:00:02.015+01:00"), or in UTC ("2026-12-10T08:00:02.015Z").
 QByteArray IsoText(std::int64_t wallMs, bool utc = false);
 QByteArray TestLine(const CapturedTest& test, ClockBase clock, QChar decimalSeparator);
-QByteArray BatchText(const Batch& batch, QChar decimalSeparator, const QString& unit = {});
+// The batch's counts and peaks, with Cp and Cpk where capability is given
+// and shown; countHeading names the first column.
+QByteArray BatchText(const Batch& batch, const std::optional<Capability>& capability, QChar decimalSeparator,
+                     const QString& unit = {}, const char* countHeading = "Tests");
 
 }  // namespace vestrix::capture

@@ -123,10 +123,19 @@ std::vector<TimeTick> TimeTicks(std::int64_t from, std::int64_t to, int maxTicks
   std::vector<TimeTick> ticks;
   if (to < from) return ticks;
   const std::int64_t step = TimeStep(to - from, maxTicks);
-  // Whole steps of the local clock: the offset at the start of the view.
-  const std::int64_t offset = elapsed ? 0 : utcOffsetMs(from);
-  for (std::int64_t local = FloorDiv(from + offset + step - 1, step) * step; local - offset <= to; local += step) {
-    ticks.push_back({local - offset, TimeLabel(local, step, separator, elapsed)});
+  const auto offset = [&](std::int64_t t) { return elapsed ? 0 : utcOffsetMs(t); };
+  // Whole steps of the local clock, each at its own instant: across a change
+  // of daylight saving the offset changes on the way. A local time the
+  // change skips has no tick.
+  const std::int64_t first = FloorDiv(from + offset(from) + step - 1, step) * step;
+  const std::int64_t last = to + offset(to);
+  for (std::int64_t local = first; local <= last; local += step) {
+    const std::int64_t guess = local - offset(from);
+    const std::int64_t at = local - offset(guess);
+    if (at + offset(at) != local || at < from || at > to) continue;
+    if (!ticks.empty() && at <= ticks.back().timeMs) continue;
+    ticks.push_back({at, TimeLabel(local, step, separator, elapsed)});
+    if (ticks.size() > 10000) break;  // never endless
   }
   return ticks;
 }

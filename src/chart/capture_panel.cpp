@@ -84,7 +84,10 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(box, f / 4, (f % 4) * 2 + 1);
     boxes_[static_cast<std::size_t>(f)] = box;
     labels_[static_cast<std::size_t>(f)] = label;
-    connect(box, &QLineEdit::editingFinished, this, &CapturePanel::rulesEdited);
+    connect(box, &QLineEdit::editingFinished, this, [this, f] {
+      lastEdited_ = static_cast<capture::RuleField>(f);
+      emit rulesEdited();
+    });
     connect(box, &ui::NumberEdit::clicked, this, [box] { box->setInvalid(false); });
   }
   layout->addLayout(grid);
@@ -126,6 +129,10 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   batchLabel_->setObjectName(QStringLiteral("CaptureBatch"));
   batchLabel_->setWordWrap(true);  // the figures take a second line where they need it
   layout->addWidget(batchLabel_);
+  openLabel_ = new QLabel(this);
+  openLabel_->setObjectName(QStringLiteral("CaptureOpen"));
+  openLabel_->setWordWrap(true);
+  layout->addWidget(openLabel_);
 }
 
 static_assert(CapturePanel::kFields == capture::kRuleFields && CapturePanel::Upper == int(capture::RuleField::Upper));
@@ -133,7 +140,7 @@ static_assert(CapturePanel::kFields == capture::kRuleFields && CapturePanel::Upp
 void CapturePanel::fitColumns() {
   // Room for the numbers as the Display page writes them, and for the
   // headings; the end's words take the rest.
-  constexpr int kWidths[CaptureResultsModel::kColumns - 1] = {40, 54, 62, 64, 46, 60, 60, 60, 48};
+  constexpr int kWidths[CaptureResultsModel::kColumns - 1] = {40, 54, 62, 64, 46, 60, 60, 60, 48, 40};
   const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
   for (int c = 0; c < CaptureResultsModel::kColumns - 1; ++c) {
     const QString heading = results_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -165,7 +172,7 @@ capture::CaptureSettings CapturePanel::rules(const capture::CaptureSettings& cur
   capture::CaptureSettings directed = current;
   directed.direction =
       directionList_->currentIndex() == 1 ? capture::Direction::Compression : capture::Direction::Tension;
-  const capture::RulesReading reading = capture::ReadCaptureRules(texts, directed, separator);
+  const capture::RulesReading reading = capture::ReadCaptureRules(texts, directed, separator, lastEdited_);
   for (int f = 0; f < kFields; ++f) boxes_[f]->setInvalid(reading.invalid[f]);
   return reading.rules;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "capture/capture_rules.h"
 #include "chart/capture_results_model.h"
 #include "ui/window_page.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +48,8 @@ class CapturePanel : public QWidget {
   QComboBox* viewList() const { return viewList_; }
   QTableView* table() const { return table_; }
   QLabel* batchLabel() const { return batchLabel_; }
+  // The test under way, when there is one.
+  QLabel* openLabel() const { return openLabel_; }
   CaptureResultsModel* results() const { return results_; }
   QLabel* label(Field field) const { return labels_[field]; }
   // Its controls whose state the settings file keeps: the box that arms it,
@@ -57,9 +61,9 @@ class CapturePanel : public QWidget {
   void setValueUnit(const QString& unit);
 
   // The rules the boxes give in the direction chosen, read in the user's
-  // decimal separator. A box
-  // that holds nothing its rule can use turns light red, and that rule
-  // keeps its value from `current`.
+  // decimal separator. A box that holds nothing its rule can use turns
+  // light red, and that rule keeps its value from `current`; limits that
+  // cross keep both their values, the box edited last turning red.
   capture::CaptureSettings rules(const capture::CaptureSettings& current, QChar separator) const;
   // The results table's columns as wide as their numbers and headings need.
   void fitColumns();
@@ -85,7 +89,9 @@ class CapturePanel : public QWidget {
   QComboBox* viewList_;
   QTableView* table_;
   QLabel* batchLabel_;
+  QLabel* openLabel_;
   CaptureResultsModel* results_;
+  std::optional<capture::RuleField> lastEdited_;
 };
 
 }  // namespace vestrix::chart

@@ -8,7 +8,8 @@
 namespace vestrix::chart {
 
 CaptureResultsModel::CaptureResultsModel(QObject* parent) : QAbstractTableModel(parent) {
-  setTexts({"No.", "Start", "Duration [s]", "Peak", "Verdict", "Lowest", "Mean", "Std. dev.", "Samples", "End"},
+  setTexts({"No.", "Start", "Duration [s]", "Peak", "Verdict", "Least load", "Mean", "Std. dev.", "Samples",
+            "Missed polls", "End"},
            {"end level", "break", "longest", "interrupted"});
 }
 
@@ -53,7 +54,8 @@ QString CaptureResultsModel::cellText(int row, int column) const {
   switch (column) {
     case 0: return QString::number(t.number);
     case 1: {
-      if (clock_.elapsed) return protocol::FormatFixed(t.startMs / 1000.0, 15, 3, separator_);
+      // A run recorded without the PC's clock: the time from its start.
+      if (clock_.elapsed || !t.dated) return protocol::FormatFixed(t.startMs / 1000.0, 15, 3, separator_);
       const clock::ClockReading c = clock::LocalClockAt(t.startMs + clock_.wallOffsetMs);
       return QStringLiteral("%1:%2:%3")
           .arg(c.hour)
@@ -67,7 +69,8 @@ QString CaptureResultsModel::cellText(int row, int column) const {
     case 6: return value(t.mean);
     case 7: return value(t.deviation);
     case 8: return QString::number(t.samples);
-    case 9: {
+    case 9: return QString::number(t.missed);
+    case kEndColumn: {
       const QString end = ends_.value(static_cast<int>(t.end));
       if (t.end != capture::EndReason::Break) return end;
       return end + QStringLiteral(" %1%").arg(protocol::FormatFixed(t.breakDropPercent, 15, 0, separator_));
@@ -90,14 +93,14 @@ QVariant CaptureResultsModel::data(const QModelIndex& index, int role) const {
       case capture::Verdict::None: return {};
     }
   }
-  if (role == Qt::TextAlignmentRole && index.column() != 9) return int(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole && index.column() != kEndColumn) return int(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }
 
 QVariant CaptureResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  // The peak, the lowest value, the mean and the deviation are values of the input.
+  // The peak, the least load, the mean and the deviation are values of the input.
   const bool inUnit = section == 3 || (section >= 5 && section <= 7);
   return inUnit && !unit_.isEmpty() ? QStringLiteral("%1 [%2]").arg(headings_.value(section), unit_)
                                     : headings_.value(section);

@@ -15,7 +15,8 @@ class CaptureResultsModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kColumns = 10;
+  static constexpr int kColumns = 11;
+  static constexpr int kEndColumn = kColumns - 1;
   static inline const QColor kPass{175, 216, 135};
   static inline const QColor kFail{253, 124, 102};
 
@@ -28,7 +29,7 @@ class CaptureResultsModel : public QAbstractTableModel {
   void setDecimalSeparator(QChar separator);
   // The column headings and the words of the ends, in the active language.
   void setTexts(const QStringList& headings, const QStringList& ends);
-  // The unit of the values (the peak, the lowest, the mean, the deviation)
+  // The unit of the values (the peak, the least load, the mean, the deviation)
   // after their headings; "" for none.
   void setValueUnit(const QString& unit);
 

@@ -2,9 +2,12 @@
 
 #include "capture/process_capability.h"
 #include "capture/results_file.h"
+#include "capture/rule_sets.h"
 #include "capture/trace_file.h"
-#include "chart/review_loader.h"
+#include "clock/local_clock.h"
 #include "files/whole_file.h"
+#include "history/history_capture.h"
+#include "history/review_loader.h"
 #include "i18n/counted_text.h"
 #include "i18n/list_texts.h"
 #include "numbers/number_input.h"
@@ -80,6 +83,9 @@ ChartsPage::ChartsPage(const std::uint8_t& playStop, ChartsHost& host, QWidget* 
     return ui::AskReplace(this, QString(), host_.message(QStringLiteral("TXT_REPLACE_FILE")).arg(path));
   };
   wallClockMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  reportJob_ = new ReportJob(this);
+  connect(reportJob_, &ReportJob::drawn, this, &ChartsPage::reportDrawn);
+  liveRun_.setPollPeriodMs(15);
   build();
 }
 
@@ -142,7 +148,11 @@ void ChartsPage::build() {
   connect(capturePanel_->samplesButton(), &QPushButton::clicked, this, [this] { exportTestSamples(); });
   connect(capturePanel_->reportButton(), &QPushButton::clicked, this, [this] { writeReport(); });
   connect(capturePanel_->clearButton(), &QPushButton::clicked, this, [this] {
-    (reviewing() ? reviewCapture_ : liveCapture_).clear();
+    if (reviewing()) {
+      reviewCapture_.clear();
+    } else {
+      liveRun_.clear();
+    }
     showCaptureResults();
   });
   connect(capturePanel_->exportButton(), &QPushButton::clicked, this, [this] { exportResults(); });
@@ -275,7 +285,7 @@ void ChartsPage::applyValueAxis() {
 
 void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64_t arrivalMs) {
   if (!live_) {
-    live_ = std::make_unique<SampleHistory>(static_cast<int>(kLiveSeries.size()), capacity_);
+    live_ = std::make_unique<history::SampleHistory>(static_cast<int>(kLiveSeries.size()), capacity_);
     // The monotonic clock labelled as the PC's clock.
     liveBase_.wallOffsetMs = wallClockMs() - arrivalMs;
     if (!reviewing()) plot_->setHistory(live_.get(), liveBase_);
@@ -285,13 +295,19 @@ void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64
   newRun_ = false;
   if (!reviewing()) plot_->historyChanged();
   // Tests are captured whether the plot is live or stopped.
-  if (capturePanel_->armBox()->isChecked() && liveCapture_.feed(arrivalMs, s.tensValue) && !reviewing()) {
-    showCaptureResults();
-  }
+  if (!capturePanel_->armBox()->isChecked()) return;
+  lastArrivalMs_ = arrivalMs;
+  const bool wasOpen = liveCapture().inTest();
+  const bool ended = liveRun_.feed(arrivalMs, s.tensValue);
+  if (ended && !reviewing()) showCaptureResults();
+  // The test under way, a few times a second: not a repaint every poll.
+  const std::optional<capture::ForceTestCapture::OpenTest> open = liveCapture().openTest();
+  if (ended || wasOpen != liveCapture().inTest() || (open && open->samples % 16 == 0)) showOpenTest();
 }
 
 void ChartsPage::connectionEnded() {
-  if (liveCapture_.interrupt() && !reviewing()) showCaptureResults();
+  if (liveRun_.interrupt() && !reviewing()) showCaptureResults();
+  showOpenTest();
 }
 
 void ChartsPage::feedStopped() {
@@ -300,12 +316,15 @@ void ChartsPage::feedStopped() {
 }
 
 void ChartsPage::applyCaptureRules() {
-  const capture::CaptureSettings rules = capturePanel_->rules(liveCapture_.settings(), separator_);
-  liveCapture_.setSettings(rules);
+  const capture::CaptureSettings rules = capturePanel_->rules(liveCapture().settings(), separator_);
+  // A change of direction ends a test under way, as interrupted.
+  bool ended = liveRun_.setSettings(rules);
   reviewCapture_.setSettings(rules);
   // Disarmed, a test under way is closed as interrupted, and the next
   // arming starts as the first did.
-  if (!capturePanel_->armBox()->isChecked() && liveCapture_.interrupt() && !reviewing()) showCaptureResults();
+  if (!capturePanel_->armBox()->isChecked()) ended |= liveRun_.interrupt();
+  if (ended && !reviewing()) showCaptureResults();
+  showOpenTest();
   showGuides();
   // Over a file every sample is at hand: captured and judged again.
   if (reviewing()) {
@@ -316,14 +335,35 @@ void ChartsPage::applyCaptureRules() {
 
 // The file's tests, over its samples, as the live ones would be taken.
 void ChartsPage::captureFile() {
-  reviewCapture_.clear();
-  reviewCapture_ = capture::ForceTestCapture(liveCapture_.settings());
+  reviewCapture_ = capture::ForceTestCapture(liveCapture().settings());
   if (!capturePanel_->armBox()->isChecked() || !review_) return;
-  for (std::size_t i = 0; i < review_->size(); ++i) {
-    if (review_->gapBefore(i)) reviewCapture_.interrupt();  // a run of the file ended
-    reviewCapture_.feed(review_->time(i), review_->value(0, i));
+  reviewCapture_ = history::CaptureHistory(*review_, liveCapture().settings(), reviewUndated_);
+}
+
+void ChartsPage::showOpenTest() {
+  QLabel* label = capturePanel_->openLabel();
+  const std::optional<capture::ForceTestCapture::OpenTest> open = liveCapture().openTest();
+  if (!open || reviewing()) {
+    label->clear();
+    return;
   }
-  reviewCapture_.interrupt();
+  const clock::ClockReading start = clock::LocalClockAt(open->startMs + liveBase_.wallOffsetMs);
+  const QString since = QStringLiteral("%1:%2:%3")
+                            .arg(start.hour, 2, 10, QLatin1Char('0'))
+                            .arg(start.minute, 2, 10, QLatin1Char('0'))
+                            .arg(start.second, 2, 10, QLatin1Char('0'));
+  QString text = host_.message(QStringLiteral("TXT_CAPTURE_OPEN"))
+                     .arg(since, i18n::CountedText(host_.message(QStringLiteral("TXT_N_SAMPLES")),
+                                                   static_cast<std::int64_t>(open->samples)));
+  // Levels that no longer fit the signal leave a test open for good: said.
+  const std::int64_t longest = liveCapture().batch().longestMs;
+  const bool overlong = longest > 0 && lastArrivalMs_ - open->startMs > 10 * longest;
+  if (overlong) {
+    text += host_.message(QStringLiteral("TXT_CAPTURE_OPEN_LONG"))
+                .arg(protocol::FormatFixed(longest / 1000.0, 15, 1, separator_));
+  }
+  label->setText(text);
+  label->setStyleSheet(overlong ? QStringLiteral("color: #c81e1e; font-weight: bold;") : QString());
 }
 
 void ChartsPage::showCaptureResults() {
@@ -351,8 +391,13 @@ void ChartsPage::showCaptureResults() {
         host_.message(QStringLiteral("TXT_CAPTURE_PEAKS"))
             .arg(value(b.peaks.mean()), value(b.peaks.deviation()), value(b.peaks.least()), value(b.peaks.greatest()));
   }
-  const capture::Capability capability = capture::ProcessCapability(b);
-  if (capability.shown()) {
+  // Cp and Cpk belong to one set of limits: with the rules changed on the
+  // way, the export and the report give them per set.
+  const std::vector<capture::RuleSetTests> groups = capture::GroupByRuleSet(capture().tests(), capture().ruleSets());
+  if (groups.size() > 1) {
+    line += host_.message(QStringLiteral("TXT_CAPTURE_RULE_SETS")).arg(groups.size());
+  } else if (groups.size() == 1 && groups.front().capability.shown()) {
+    const capture::Capability& capability = groups.front().capability;
     line += host_.message(QStringLiteral("TXT_CAPTURE_CAPABILITY"))
                 .arg(protocol::FormatFixed(capability.cp, 15, 2, separator_),
                      protocol::FormatFixed(capability.cpk, 15, 2, separator_))
@@ -373,7 +418,9 @@ void ChartsPage::showView(ChartView view) {
 }
 
 void ChartsPage::showFigures() {
-  const capture::CaptureSettings& rules = capture().settings();
+  // The limits band where every rule set of the batch agrees on it.
+  const capture::LimitPair limits =
+      capture::CommonLimits(capture::GroupByRuleSet(capture().tests(), capture().ruleSets()), capture().settings());
   const QStringList titles = host_.message(QStringLiteral("TXT_FIGURE_TITLES")).split(QLatin1Char(';'));
   const QString symbol = measure::UnitSymbol(unit());
   const QString peak = symbol.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + symbol + ']';
@@ -382,7 +429,7 @@ void ChartsPage::showFigures() {
     // The traces are cut anew only when the tests changed.
     std::vector<capture::TestTrace> now = traces();
     if (now != overlay.traces()) overlay.setTraces(std::move(now));
-    overlay.setLimits(rules.lowerLimit, rules.upperLimit);
+    overlay.setLimits(limits.lower, limits.upper);
     overlay.setTexts(titles.value(0), plot_->valueTitle(), separator_);
     const int row = chosenRow();
     overlay.setChosen(row >= 0 ? capture().tests()[static_cast<std::size_t>(row)].number : 0);
@@ -390,7 +437,7 @@ void ChartsPage::showFigures() {
   }
   if (view_ == ChartView::Statistics) {
     statistics_->setTexts({peak, titles.value(1), titles.value(2)}, separator_);
-    statistics_->setBatch(&capture().tests(), rules.lowerLimit, rules.upperLimit);
+    statistics_->setBatch(&capture().tests(), limits.lower, limits.upper);
   }
 }
 
@@ -412,21 +459,37 @@ void ChartsPage::chooseTest(int row) {
   if (row < 0 || row >= static_cast<int>(capture().tests().size())) return;
   if (view_ == ChartView::Time) {
     showTest(row);
+    showGuides();  // the chosen test's peak labelled
     return;
   }
   capturePanel_->table()->selectRow(row);
   overlay_->setChosen(capture().tests()[static_cast<std::size_t>(row)].number);
 }
 
+// A live test's samples as kept when it ended; a file's, and a live one
+// whose time after the end is still running, from the history.
+std::optional<capture::TestTrace> ChartsPage::traceOf(const capture::CapturedTest& t) const {
+  if (!reviewing()) {
+    const std::vector<capture::TestTrace>& kept = liveRun_.traces();
+    const auto found = std::lower_bound(kept.begin(), kept.end(), t.number,
+                                        [](const capture::TestTrace& k, int number) { return k.number < number; });
+    if (found != kept.end() && found->number == t.number && !found->values.empty()) return *found;
+  }
+  const history::SampleHistory* h = reviewing() ? review_.get() : live_.get();
+  // The oldest samples of a long live run are gone.
+  if (h == nullptr || h->empty() || h->time(0) > t.keptFromMs) return std::nullopt;
+  capture::TestTrace trace = capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
+    return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
+  });
+  if (trace.values.empty()) return std::nullopt;
+  return trace;
+}
+
 std::vector<capture::TestTrace> ChartsPage::traces() const {
   std::vector<capture::TestTrace> traces;
-  const SampleHistory* h = reviewing() ? review_.get() : live_.get();
-  if (h == nullptr) return traces;
   traces.reserve(capture().tests().size());
   for (const capture::CapturedTest& t : capture().tests()) {
-    traces.push_back(capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
-      return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
-    }));
+    if (std::optional<capture::TestTrace> trace = traceOf(t)) traces.push_back(std::move(*trace));
   }
   return traces;
 }
@@ -434,16 +497,21 @@ std::vector<capture::TestTrace> ChartsPage::traces() const {
 capture::ReportData ChartsPage::reportData() const {
   capture::ReportData data;
   data.header = host_.reportHeader();
+  // A file under review was not measured by the instrument plugged in now.
+  if (reviewing()) {
+    data.header.instrument.clear();
+    data.header.firmware.clear();
+    data.header.serial.clear();
+  }
   data.header.source = reviewPath_;
   data.createdMs = wallClockMs();
   data.unit = measure::UnitSymbol(unit());
   data.rules = capture().settings();
+  data.ruleSets = capture().ruleSets();
   const TimeBase& base = reviewing() ? reviewBase_ : liveBase_;
   data.clock = {base.wallOffsetMs, base.elapsed};
   data.tests = capture().tests();
   data.traces = traces();
-  data.lowerLimit = capture().batch().lowerLimit;
-  data.upperLimit = capture().batch().upperLimit;
   return data;
 }
 
@@ -453,23 +521,41 @@ void ChartsPage::writeReport() {
 }
 
 bool ChartsPage::writeReport(const QString& path) {
-  if (!renderReport) return false;
-  const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, renderReport(reportData()));
+  if (!reportDrawing || reportJob_->busy()) {
+    if (reportJob_->busy()) host_.say(host_.message(QStringLiteral("IDS_REPORT_BUSY")).arg(reportPath_), {reportPath_});
+    return false;
+  }
+  reportPath_ = path;
+  reportJob_->start(reportDrawing(reportData()));
+  host_.say(host_.message(QStringLiteral("IDS_REPORT_DRAWING")).arg(path), {path});
+  return true;
+}
+
+void ChartsPage::reportDrawn(const QByteArray& pdf) {
+  const QString path = reportPath_;
+  const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, pdf);
   const QStringList paths{path};
   if (!failure) {
     host_.say(host_.message(QStringLiteral("IDS_REPORT_WRITTEN")).arg(path), paths);
-    return true;
+  } else {
+    host_.say(failure->notRegularFile
+                  ? host_.message(QStringLiteral("IDS_CHART_NOT_FILE")).arg(path)
+                  : host_.message(QStringLiteral("IDS_REPORT_NOT_WRITTEN")).arg(path, failure->reason),
+              paths);
   }
-  host_.say(failure->notRegularFile
-                ? host_.message(QStringLiteral("IDS_CHART_NOT_FILE")).arg(path)
-                : host_.message(QStringLiteral("IDS_REPORT_NOT_WRITTEN")).arg(path, failure->reason),
-            paths);
-  return false;
+  emit reportWritten(path, !failure);
 }
 
 void ChartsPage::exportTestSamples() {
-  if (chosenRow() < 0) {
+  const int row = chosenRow();
+  if (row < 0) {
     host_.say(host_.message(QStringLiteral("IDS_CAPTURE_CHOOSE_TEST")), {});
+    return;
+  }
+  // Said before a file name is asked for.
+  const capture::CapturedTest& test = capture().tests()[static_cast<std::size_t>(row)];
+  if (!traceOf(test)) {
+    host_.say(host_.message(QStringLiteral("IDS_CAPTURE_NO_SAMPLES")).arg(test.number), {});
     return;
   }
   const QString path = ui::ConfirmedSavePath(chooseSamplesFile(), QStringLiteral(".csv"), confirmReplace);
@@ -483,20 +569,15 @@ bool ChartsPage::exportTestSamples(const QString& path) {
     return false;
   }
   const capture::CapturedTest& test = capture().tests()[static_cast<std::size_t>(row)];
-  const SampleHistory* h = reviewing() ? review_.get() : live_.get();
-  const capture::TestTrace trace =
-      h == nullptr ? capture::TestTrace{test.number, {}, {}}
-                   : capture::TraceOf(test, h->lowerBound(test.keptFromMs), h->size(), [h](std::size_t i) {
-                       return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
-                     });
-  // The oldest samples of a long live run are gone: nothing to write.
-  if (trace.values.empty() || (h != nullptr && !h->empty() && h->time(0) > test.keptFromMs)) {
+  const std::optional<capture::TestTrace> trace = traceOf(test);
+  if (!trace) {
     host_.say(host_.message(QStringLiteral("IDS_CAPTURE_NO_SAMPLES")).arg(test.number), {});
     return false;
   }
   const TimeBase& base = reviewing() ? reviewBase_ : liveBase_;
-  const QByteArray text = capture::TraceText(test, trace, capture().settings(), {base.wallOffsetMs, base.elapsed},
-                                             separator_, measure::UnitSymbol(unit()));
+  const QByteArray text =
+      capture::TraceText(test, *trace, capture().ruleSets().at(static_cast<std::size_t>(test.ruleSet)),
+                         {base.wallOffsetMs, base.elapsed}, separator_, measure::UnitSymbol(unit()));
   const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, text);
   const QStringList paths{path};
   if (!failure) {
@@ -511,7 +592,7 @@ bool ChartsPage::exportTestSamples(const QString& path) {
 }
 
 void ChartsPage::showGuides() {
-  const capture::CaptureSettings& rules = liveCapture_.settings();
+  const capture::CaptureSettings& rules = liveCapture().settings();
   PlotGuides guides;
   guides.lowerLimit = rules.lowerLimit;
   guides.upperLimit = rules.upperLimit;
@@ -520,10 +601,27 @@ void ChartsPage::showGuides() {
     guides.endLevel = rules.endLevel;
   }
   const QString symbol = measure::UnitSymbol(unit());
-  for (const capture::CapturedTest& t : capture().tests()) {
+  // Every peak is marked; labelled only where labels stay readable: the
+  // chosen test, the last few and the highest and lowest peak.
+  const std::vector<capture::CapturedTest>& tests = capture().tests();
+  constexpr std::size_t kLastLabelled = 5;
+  const int chosen = chosenRow();
+  std::optional<std::size_t> highest, lowest;
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    if (tests[i].end == capture::EndReason::Interrupted) continue;
+    if (!highest || tests[i].peak > tests[*highest].peak) highest = i;
+    if (!lowest || tests[i].peak < tests[*lowest].peak) lowest = i;
+  }
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    const capture::CapturedTest& t = tests[i];
     if (t.end == capture::EndReason::Interrupted) continue;  // its peak may be still to come
-    QString text = protocol::FormatFixed(t.peak, 15, 4, separator_).trimmed();
-    if (!symbol.isEmpty()) text += QLatin1Char(' ') + symbol;
+    const bool labelled =
+        static_cast<int>(i) == chosen || i + kLastLabelled >= tests.size() || i == highest || i == lowest;
+    QString text;
+    if (labelled) {
+      text = protocol::FormatFixed(t.peak, 15, 4, separator_).trimmed();
+      if (!symbol.isEmpty()) text += QLatin1Char(' ') + symbol;
+    }
     guides.peaks.push_back({t.peakMs, t.peak, text});
   }
   plot_->setGuides(std::move(guides));
@@ -542,7 +640,7 @@ void ChartsPage::showTest(int row) {
 }
 
 void ChartsPage::fitAll() {
-  const SampleHistory* history = reviewing() ? review_.get() : live_.get();
+  const history::SampleHistory* history = reviewing() ? review_.get() : live_.get();
   if (history == nullptr || history->empty()) return;
   if (playStop_ == 0) emit playStopClicked();  // the whole is looked at standing still
   plot_->resetValueZoom();
@@ -559,7 +657,7 @@ void ChartsPage::exportResults() {
 bool ChartsPage::exportResults(const QString& path) {
   const TimeBase& base = reviewing() ? reviewBase_ : liveBase_;
   const QByteArray text =
-      capture::ResultsText(capture().tests(), capture().batch(), capture().settings(),
+      capture::ResultsText(capture().tests(), capture().ruleSets(), capture().settings(),
                            {base.wallOffsetMs, base.elapsed}, separator_, measure::UnitSymbol(unit()));
   const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, text);
   const QStringList paths{path};
@@ -585,6 +683,7 @@ void ChartsPage::followFlag() {
       showSeriesOf(kLiveSeries, {true, true, true, true, true});
       showUnit();
       showCaptureResults();
+      showOpenTest();
     }
     plot_->setHistory(live_.get(), liveBase_);
     plot_->showLive(span());
@@ -612,9 +711,9 @@ void ChartsPage::showReviewName() {
 }
 
 bool ChartsPage::load(const QString& path) {
-  auto history =
-      std::make_unique<SampleHistory>(static_cast<int>(kFileSeries.size()), std::numeric_limits<std::uint32_t>::max());
-  ReviewLoader loader(*history, host_.recordPeriodMs());
+  auto history = std::make_unique<history::SampleHistory>(static_cast<int>(kFileSeries.size()),
+                                                          std::numeric_limits<std::uint32_t>::max());
+  history::ReviewLoader loader(*history, host_.recordPeriodMs());
   record::RecordReader reader(loader);
   QProgressDialog progress(host_.message(QStringLiteral("TXT_CHART_READING")).arg(QFileInfo(path).fileName()),
                            host_.message(QStringLiteral("TXT_CHART_CANCEL")), 0, 1000, this);
@@ -656,6 +755,7 @@ bool ChartsPage::load(const QString& path) {
   showReviewName();
   showUnit();
   reviewBase_ = TimeBase{0, !loader.wallClock()};
+  reviewUndated_ = loader.undatedSpans();
   // Something is drawn: when none of the ticked series is in the file, the
   // first one that is gets ticked.
   const std::array<bool, 5>& present = loader.present();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capture_run.h"
 #include "capture/force_test_capture.h"
 #include "capture/report_data.h"
 #include "chart/capture_panel.h"
@@ -7,8 +8,9 @@
 #include "chart/overlay_view.h"
 #include "chart/plot_picture.h"
 #include "chart/plot_view.h"
-#include "chart/sample_history.h"
+#include "chart/report_job.h"
 #include "chart/statistics_view.h"
+#include "history/sample_history.h"
 #include "measure/force_unit.h"
 #include "protocol/measurement_sample.h"
 #include "ui/window_page.h"
@@ -112,9 +114,10 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   std::function<QString()> chooseReportFile;
   std::function<QString()> chooseSamplesFile;
   std::function<bool(const QString& path)> confirmReplace;
-  // Draws a test report into a PDF, in the window's language (the program
-  // puts it in: the report is a layer above the page).
-  std::function<QByteArray(const capture::ReportData& data)> renderReport;
+  // Makes a test report's drawing into a PDF, in the window's language (the
+  // program puts it in: the report is a layer above the page). Called on
+  // the GUI thread; the drawing it gives runs on a thread of its own.
+  std::function<ReportJob::Drawing(capture::ReportData data)> reportDrawing;
   // The PC's clock, in milliseconds since the epoch (tests put in their own).
   std::function<std::int64_t()> wallClockMs;
   // Reads a record file for review, with a progress dialog that can cancel.
@@ -139,7 +142,10 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   PlotView* plot() const { return plot_; }
   CapturePanel* capturePanel() const { return capturePanel_; }
   // The tests of what is shown: the live samples, or the file under review.
-  const capture::ForceTestCapture& capture() const { return reviewing() ? reviewCapture_ : liveCapture_; }
+  const capture::ForceTestCapture& capture() const { return reviewing() ? reviewCapture_ : liveCapture(); }
+  // The time between two polls of the instrument: a longer gap between a
+  // live test's samples counts as missed polls.
+  void setPollPeriodMs(std::int64_t periodMs) { liveRun_.setPollPeriodMs(periodMs); }
   // The rules as the boxes give them (after an edit, or a load of the settings).
   void applyCaptureRules();
   // The value axis as its boxes give it.
@@ -152,12 +158,16 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   // The chosen test's samples (those before and after it too) to a file.
   void exportTestSamples();
   bool exportTestSamples(const QString& path);
-  // The test report of what is shown, as a PDF.
+  // The test report of what is shown, as a PDF: drawn off the GUI thread,
+  // written once drawn (reportWritten says how it went). False when a
+  // report is being drawn already.
   void writeReport();
   bool writeReport(const QString& path);
+  bool reportBusy() const { return reportJob_->busy(); }
   capture::ReportData reportData() const;
-  // Each test's kept samples, as far as the history still holds them.
+  // Each test's kept samples, as far as they are still held.
   std::vector<capture::TestTrace> traces() const;
+  std::optional<capture::TestTrace> traceOf(const capture::CapturedTest& test) const;
 
   // The view above the capture panel.
   void showView(ChartView view);
@@ -169,8 +179,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   void chooseTest(int row);
   // The test chosen in the table (-1: none).
   int chosenRow() const;
-  const SampleHistory* liveHistory() const { return live_.get(); }
-  const SampleHistory* reviewHistory() const { return review_.get(); }
+  const history::SampleHistory* liveHistory() const { return live_.get(); }
+  const history::SampleHistory* reviewHistory() const { return review_.get(); }
   QPushButton* playStopButton() const { return playStopButton_; }
   QComboBox* spanList() const { return spanList_; }
   QCheckBox* seriesBox(SeriesKind kind) const { return seriesBoxes_[static_cast<std::size_t>(kind)]; }
@@ -184,6 +194,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
 
  signals:
   void playStopClicked();
+  // A report asked for was written to its file, or not.
+  void reportWritten(const QString& path, bool written);
   // A double click on the live plot: back to the live view. (Over a file
   // under review it shows the whole file: review is left by Play alone.)
   void liveRequested();
@@ -198,6 +210,11 @@ class ChartsPage : public QWidget, public ui::WindowPage {
 
   void captureFile();
   void showCaptureResults();
+  // The test under way (live): since when, how many samples, and whether it
+  // has outlasted ten times the longest test of the batch.
+  void showOpenTest();
+  const capture::ForceTestCapture& liveCapture() const { return liveRun_.capture(); }
+  void reportDrawn(const QByteArray& pdf);
   // The limits, the levels (while armed) and the tests' peaks on the plot.
   void showGuides();
   // The overlay and the statistics, when shown, from the tests of now.
@@ -218,10 +235,10 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   ChartsHost& host_;
   QChar separator_ = QLatin1Char('.');
   std::size_t capacity_ = kDefaultCapacity;
-  std::unique_ptr<SampleHistory> live_;
+  std::unique_ptr<history::SampleHistory> live_;
   TimeBase liveBase_;
   bool newRun_ = true;
-  std::unique_ptr<SampleHistory> review_;
+  std::unique_ptr<history::SampleHistory> review_;
   TimeBase reviewBase_;
   QString reviewPath_;
   QString lastReviewed_;  // the file last chosen for review, opened or not
@@ -241,8 +258,15 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   QLabel* spanLabel_;
   QLabel* fileLabel_;
   CapturePanel* capturePanel_;
-  capture::ForceTestCapture liveCapture_;
+  // Each live test's samples are kept as it ends, for the overlay and the
+  // report of a batch longer than the history (bounded: ~25 MB).
+  static constexpr std::size_t kLiveTraceSamples = 2'000'000;
+  capture::CaptureRun liveRun_{capture::CaptureSettings{}, kLiveTraceSamples};
+  std::int64_t lastArrivalMs_ = 0;
   capture::ForceTestCapture reviewCapture_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> reviewUndated_;  // the file's runs without the clock
+  ReportJob* reportJob_;
+  QString reportPath_;  // of the report being drawn
 };
 
 }  // namespace vestrix::chart

@@ -10,7 +10,7 @@ namespace {
 // floor(a / b) for b > 0.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-void FoldBlock(Column& column, const SampleHistory::BlockSummary& block) {
+void FoldBlock(Column& column, const history::SampleHistory::BlockSummary& block) {
   if (block.finite) {
     column.min = column.finite ? std::min(column.min, block.min) : block.min;
     column.max = column.finite ? std::max(column.max, block.max) : block.max;
@@ -21,9 +21,9 @@ void FoldBlock(Column& column, const SampleHistory::BlockSummary& block) {
 
 // The first and last finite values of samples [begin, end), skipping the
 // blocks that hold none.
-void FindEnds(const SampleHistory& h, int series, std::size_t begin, std::size_t end, Column& column) {
+void FindEnds(const history::SampleHistory& h, int series, std::size_t begin, std::size_t end, Column& column) {
   for (std::size_t i = begin; i < end;) {
-    const SampleHistory::BlockSpan span = h.blockAt(i);
+    const history::SampleHistory::BlockSpan span = h.blockAt(i);
     if (span.summarised && span.begin == i && span.end <= end && !h.summary(series, i).finite) {
       i = span.end;
       continue;
@@ -35,7 +35,7 @@ void FindEnds(const SampleHistory& h, int series, std::size_t begin, std::size_t
     ++i;
   }
   for (std::size_t i = end; i > begin;) {
-    const SampleHistory::BlockSpan span = h.blockAt(i - 1);
+    const history::SampleHistory::BlockSpan span = h.blockAt(i - 1);
     if (span.summarised && span.end == i && span.begin >= begin && !h.summary(series, i - 1).finite) {
       i = span.begin;
       continue;
@@ -71,7 +71,7 @@ void Fold(Column& column, float value, bool breaks) {
   column.broken = column.broken || breaks;
 }
 
-Decimated Decimate(const SampleHistory& h, int series, const ColumnMapping& m) {
+Decimated Decimate(const history::SampleHistory& h, int series, const ColumnMapping& m) {
   Decimated out;
   out.columns.resize(static_cast<std::size_t>(std::max(m.width, 0)));
   if (h.empty() || m.width <= 0 || m.span <= 0) return out;
@@ -88,7 +88,7 @@ Decimated Decimate(const SampleHistory& h, int series, const ColumnMapping& m) {
     if (end == i) continue;
     const std::size_t begin = i;
     while (i < end) {
-      const SampleHistory::BlockSpan span = h.blockAt(i);
+      const history::SampleHistory::BlockSpan span = h.blockAt(i);
       if (span.summarised && span.begin == i && span.end <= end) {
         FoldBlock(column, h.summary(series, i));
         i = span.end;
@@ -102,19 +102,19 @@ Decimated Decimate(const SampleHistory& h, int series, const ColumnMapping& m) {
   return out;
 }
 
-void LiveColumns::reset(const SampleHistory& h, std::int64_t span, int width, std::uint32_t seriesMask) {
+void LiveColumns::reset(const history::SampleHistory& h, std::int64_t span, int width, std::uint32_t seriesMask) {
   mapping_ = ColumnMapping{};
   mapping_.span = std::max<std::int64_t>(span, 1);
   mapping_.width = std::max(width, 1);
   mapping_.first = (h.empty() ? 0 : mapping_.columnOf(h.time(h.size() - 1))) - mapping_.width + 1;
   mask_ = seriesMask;
-  for (int s = 0; s < SampleHistory::kMaxSeries; ++s) {
+  for (int s = 0; s < history::SampleHistory::kMaxSeries; ++s) {
     series_[static_cast<std::size_t>(s)] =
         s < h.seriesCount() && (mask_ & (1u << s)) ? Decimate(h, s, mapping_) : Decimated{};
   }
 }
 
-LiveColumns::Change LiveColumns::append(const SampleHistory& h) {
+LiveColumns::Change LiveColumns::append(const history::SampleHistory& h) {
   if (h.empty()) return Change::None;
   const std::size_t newest = h.size() - 1;
   const std::int64_t column = mapping_.columnOf(h.time(newest));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/sample_history.h"
+#include "history/sample_history.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +51,7 @@ struct Decimated {
 
 // Min and max per pixel column of a series over the columns of a mapping,
 // reading block summaries where a block lies whole inside a column.
-Decimated Decimate(const SampleHistory& history, int series, const ColumnMapping& mapping);
+Decimated Decimate(const history::SampleHistory& history, int series, const ColumnMapping& mapping);
 
 // Folds one sample's value into a column (a live view's last column).
 void Fold(Column& column, float value, bool breaks);
@@ -65,9 +65,9 @@ class LiveColumns {
 
   // Decimates the history anew for a mapping (span and width; `first`
   // follows the newest sample).
-  void reset(const SampleHistory& history, std::int64_t span, int width, std::uint32_t seriesMask);
+  void reset(const history::SampleHistory& history, std::int64_t span, int width, std::uint32_t seriesMask);
   // The history's newest sample was appended.
-  Change append(const SampleHistory& history);
+  Change append(const history::SampleHistory& history);
 
   const ColumnMapping& mapping() const { return mapping_; }
   std::uint32_t mask() const { return mask_; }
@@ -76,7 +76,7 @@ class LiveColumns {
  private:
   ColumnMapping mapping_;
   std::uint32_t mask_ = 0;
-  std::array<Decimated, SampleHistory::kMaxSeries> series_;
+  std::array<Decimated, history::SampleHistory::kMaxSeries> series_;
 };
 
 }  // namespace vestrix::chart

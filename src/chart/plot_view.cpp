@@ -63,7 +63,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
 }
 
-void PlotView::setHistory(const SampleHistory* history, TimeBase base) {
+void PlotView::setHistory(const history::SampleHistory* history, TimeBase base) {
   history_ = history;
   base_ = base;
   fixedCursor_.reset();  // it stood at a sample of the other history
@@ -283,7 +283,7 @@ namespace {
 // An automatic range for the columns of the series chosen, kept while the
 // data fits and fills a fair part of it: the axis does not twitch with
 // every sample.
-void AutoRange(ValueRange& range, const std::array<Decimated, SampleHistory::kMaxSeries>& columns,
+void AutoRange(ValueRange& range, const std::array<Decimated, history::SampleHistory::kMaxSeries>& columns,
                const std::function<bool(std::size_t)>& chosen, int ticks) {
   double low = INFINITY;
   double high = -INFINITY;

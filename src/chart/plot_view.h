@@ -2,7 +2,7 @@
 
 #include "chart/axis_ticks.h"
 #include "chart/decimation.h"
-#include "chart/sample_history.h"
+#include "history/sample_history.h"
 
 #include <QColor>
 #include <QTimer>
@@ -57,12 +57,12 @@ class PlotView : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxSeries = SampleHistory::kMaxSeries;
+  static constexpr int kMaxSeries = history::SampleHistory::kMaxSeries;
 
   explicit PlotView(QWidget* parent = nullptr);
 
-  void setHistory(const SampleHistory* history, TimeBase base);
-  const SampleHistory* history() const { return history_; }
+  void setHistory(const history::SampleHistory* history, TimeBase base);
+  const history::SampleHistory* history() const { return history_; }
   void setSeriesColour(int series, QColor colour);
   void setSeriesVisible(int series, bool visible);
   bool seriesVisible(int series) const { return visible_[static_cast<std::size_t>(series)]; }
@@ -178,7 +178,7 @@ class PlotView : public QWidget {
   void rememberView();
   void zoomTime(double factor, double atX);
 
-  const SampleHistory* history_ = nullptr;
+  const history::SampleHistory* history_ = nullptr;
   TimeBase base_;
   std::array<QColor, kMaxSeries> colours_{};
   std::array<bool, kMaxSeries> visible_{};

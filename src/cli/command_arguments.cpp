@@ -24,7 +24,8 @@ const std::string kExitCodes =
     "  5  no reply from the instrument within one second\n"
     "  6  output could not be written: standard output (a full disk, not a closed pipe), records\n"
     "     that never reached the record file, or points that never reached the database\n"
-    "  7  the database refused the data\n";
+    "  7  the database refused the data\n"
+    "  8  tests: no test was judged (none was captured, or every one was interrupted)\n";
 
 const std::vector<OptionSpec> kCommon = {
     {"--device", "NAME",
@@ -158,8 +159,13 @@ const std::vector<CommandSpec> kCommands = {
       {"--after", "SECONDS", "samples kept after a test"},
       {"--lower", "PEAK", "the lowest peak that passes (empty: none)"},
       {"--upper", "PEAK", "the highest peak that passes (empty: none)"},
-      {"--report", "FILE.pdf", "also write the test report (PDF, in the window's language)"}},
-     "The rules not given are the Charts page's, from the window's settings file."},
+      {"--from", "FILE",
+       "the tests of a record file instead of the instrument, judged as the\n"
+       "Charts page judges a file under review"},
+      {"--report", "FILE.pdf", "also write the test report (PDF)"},
+      {"--language", "pl|en", "the report's language (default: the window's)"}},
+     "The rules not given are the Charts page's, from the window's settings file; a --direction\n"
+     "other than the page's turns its levels over (10 and 5 become -10 and -5)."},
 };
 
 std::string OptionLine(const OptionSpec& option) {

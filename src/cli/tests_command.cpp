@@ -1,15 +1,24 @@
 #include "capture/capture_rules.h"
+#include "capture/capture_run.h"
 #include "capture/report_data.h"
 #include "capture/results_file.h"
-#include "capture/test_trace.h"
+#include "capture/rule_sets.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/measurement_run.h"
 #include "cli/report_program.h"
+#include "history/history_capture.h"
+#include "history/review_loader.h"
 #include "measure/force_unit.h"
+#include "numbers/number_input.h"
 #include "options/command_line.h"
+#include "record/record_reader.h"
+#include "record/recorder.h"
 #include "settings/ini_file.h"
 #include "settings/settings_keys.h"
+
+#include <cmath>
+#include <limits>
 
 namespace vestrix::cli {
 
@@ -20,24 +29,31 @@ constexpr const char* kRuleOptions[capture::kRuleFields] = {"--start",  "--end",
                                                             "--before", "--after", "--lower", "--upper"};
 
 // The Charts page's rules as its settings file keeps them (numbers with a
-// point), each overridden by its option.
+// point), each overridden by its option. A direction given against the
+// stored one turns the stored levels over: the tension levels 10 and 5 are
+// the compression levels -10 and -5.
 capture::CaptureSettings Rules(const CommandContext& context) {
   std::array<QString, capture::kRuleFields> texts;
   const settings::IniFile file(context.settingsFile());
-  capture::CaptureSettings directed;
+  const bool storedCompression =
+      std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureDirection))) == 1;
   const std::string direction =
-      context.args()
-          .value("--direction")
-          .value_or(std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureDirection))) == 1
-                        ? "compression"
-                        : "tension");
+      context.args().value("--direction").value_or(storedCompression ? "compression" : "tension");
   if (direction != "tension" && direction != "compression") {
     throw CommandEnd{kUsage, "--direction is 'tension' or 'compression', not '" + direction + "'"};
   }
+  capture::CaptureSettings directed;
   directed.direction = direction == "compression" ? capture::Direction::Compression : capture::Direction::Tension;
   for (int i = 0; i < capture::kRuleFields; ++i) {
     const auto key = static_cast<settings::Key>(static_cast<int>(settings::Key::CaptureStart) + i);
     texts[static_cast<std::size_t>(i)] = std::get<QString>(settings::Read(file, settings::Spec(key)));
+  }
+  if ((directed.direction == capture::Direction::Compression) != storedCompression) {
+    for (const capture::RuleField f : {capture::RuleField::Start, capture::RuleField::End}) {
+      QString& level = texts[static_cast<std::size_t>(f)];
+      const std::optional<double> n = numbers::ParseNumber(level, QLatin1Char('.'));
+      if (n && std::isfinite(*n)) level = QString::number(-*n, 'g', 17);
+    }
   }
   const capture::RulesReading stored = capture::ReadCaptureRules(texts, directed, QLatin1Char('.'));
   for (int i = 0; i < capture::kRuleFields; ++i) {
@@ -52,11 +68,11 @@ capture::CaptureSettings Rules(const CommandContext& context) {
   for (int i = 0; i < capture::kRuleFields; ++i) {
     if (reading.invalid[static_cast<std::size_t>(i)]) {
       throw CommandEnd{
-          kUsage,
-          std::string(kRuleOptions[i]) + " '" + texts[static_cast<std::size_t>(i)].toStdString() +
-              "' is not a valid rule (numbers with a point; the end level not above the "
-              "start level (compression: not below it), the break 0 to 100, the longest time 0 to 86400, the times "
-              "before and after 0 to 3600, the lower limit not above the upper)"};
+          kUsage, std::string(kRuleOptions[i]) + " '" + texts[static_cast<std::size_t>(i)].toStdString() +
+                      "' is not a valid rule (numbers with a point; the end level not above the "
+                      "start level (compression: levels below zero, the end not below the start), the break 0 to 100, "
+                      "the longest time 0 to 86400, the times before and after 0 to 3600, the lower limit not above "
+                      "the upper)"};
     }
   }
   return reading.rules;
@@ -68,6 +84,51 @@ std::string Line(QByteArray resultsLine) {
   return resultsLine.toStdString();
 }
 
+// The language of the report: --language, else the window's.
+int ReportLanguage(const CommandContext& context) {
+  if (const std::optional<std::string> language = context.args().value("--language")) {
+    if (*language == "pl") return 1;
+    if (*language == "en") return 2;
+    throw CommandEnd{kUsage, "--language is 'pl' or 'en', not '" + *language + "'"};
+  }
+  const settings::IniFile file(context.settingsFile());
+  return std::get<int>(settings::Read(file, settings::Spec(settings::Key::Language)));
+}
+
+// The tests of a record file, as the Charts page's review takes them.
+struct FileTests {
+  capture::ForceTestCapture capture;
+  std::vector<capture::TestTrace> traces;
+  capture::ClockBase clock;
+};
+
+FileTests TestsOfFile(CommandContext& context, const capture::CaptureSettings& rules, const std::string& path) {
+  // A run without the clock columns goes at the window's pace of records.
+  const settings::IniFile file(context.settingsFile());
+  const int period = std::get<int>(settings::Read(file, settings::Spec(settings::Key::RecordPeriod)));
+  history::SampleHistory samples(record::kValueColumns, std::numeric_limits<std::uint32_t>::max());
+  history::ReviewLoader loader(samples,
+                               15 * static_cast<std::int64_t>(std::max<std::uint32_t>(1, record::RateDivider(period))));
+  record::RecordReader reader(loader);
+  const QString name = QString::fromStdString(path);
+  const record::FileRead read = record::ReadRecordFile(name, reader);
+  if (read.notRegularFile) throw CommandEnd{kUsage, path + " is not a regular file"};
+  if (!read.opened || !read.error.isEmpty()) {
+    throw CommandEnd{kUsage, "cannot read " + path + ": " + read.error.toStdString()};
+  }
+  if (reader.namedRuns() == 0) throw CommandEnd{kUsage, path + " is not a record file of this program"};
+  if (reader.skipped() > 0) {
+    context.note(std::to_string(reader.skipped()) + " lines of " + path + " are no records: skipped");
+  }
+  FileTests tests{history::CaptureHistory(samples, rules, loader.undatedSpans()), {}, {0, !loader.wallClock(), false}};
+  for (const capture::CapturedTest& t : tests.capture.tests()) {
+    tests.traces.push_back(capture::TraceOf(t, samples.lowerBound(t.keptFromMs), samples.size(), [&](std::size_t i) {
+      return std::pair<std::int64_t, double>{samples.time(i), samples.value(0, i)};
+    }));
+  }
+  return tests;
+}
+
 }  // namespace
 
 int TestsCommand(CommandContext& context) {
@@ -77,64 +138,93 @@ int TestsCommand(CommandContext& context) {
   const capture::CaptureSettings rules = Rules(context);
   const std::optional<long long> count = context.count("--count");
   const std::optional<double> seconds = context.seconds("--duration");
+  const std::optional<std::string> from = context.args().value("--from");
+  if (from && (count || seconds)) throw CommandEnd{kUsage, "--from takes the file's tests: no --count or --duration"};
   ConsoleEnvironment& env = context.env();
-  // The tests' times on the PC's clock, as the Charts page has them.
-  const capture::ClockBase clock{env.unixMs() - env.monotonicMs(), false, context.utc()};
-  capture::ForceTestCapture capture(rules);
-  // With a report: each test's samples kept for its overlay, and the
-  // report program known to be there before the tests are taken.
+  // With a report: the report program known to be there before the tests
+  // are taken.
   const std::optional<std::string> report = context.args().value("--report");
   if (report && env.reportProgram.isEmpty()) {
     throw CommandEnd{kUsage, "--report needs the report program vestrix-report beside vestrix-cli; it is not there"};
   }
-  capture::TraceCollector traces;
+  const int language = report || context.args().has("--language") ? ReportLanguage(context) : 0;
 
-  // The unit of the values, as the instrument says it (none when it does not).
-  const QString unit = measure::UnitSymbol(context.connect().readUnit());
-  context.print(Line(capture::ResultsHeader(unit)));
-  MeasurementRun run(context);
-  run.run(
-      [&](const protocol::MeasurementSample& sample) {
-        const std::int64_t now = env.monotonicMs();
-        const bool ended = capture.feed(now, sample.tensValue);
-        if (report) traces.feed(now, sample.tensValue, capture, ended);
-        if (ended) context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
-      },
-      [&] { return context.output().failed() || (count && static_cast<long long>(capture.tests().size()) >= *count); },
-      seconds);
-  // A test under way when the run ends is judged as it stands.
-  if (capture.interrupt()) {
-    context.print(Line(capture::TestLine(capture.tests().back(), clock, env.decimalSeparator)));
-    if (report) traces.testInterrupted(capture);
-  }
-  const QByteArray batch = capture::BatchText(capture.batch(), env.decimalSeparator, unit);
-  const qsizetype split = batch.indexOf('\n') + 1;
-  context.print(Line(batch.left(split)));
-  context.print(Line(batch.mid(split)));
-  if (report) {
-    traces.finish();
-    capture::ReportData data;
+  capture::ReportData data;
+  data.rules = rules;
+  data.createdMs = env.unixMs();
+  data.header.program = QStringLiteral("vestrix-cli ") + QString::fromStdString(options::kVersion);
+  if (from) {
+    // A record file: its tests all at once; which instrument measured it,
+    // the file does not say.
+    const FileTests tests = TestsOfFile(context, rules, *from);
+    data.header.source = QString::fromStdString(*from);
+    data.clock = tests.clock;
+    data.clock.utc = context.utc();
+    data.tests = tests.capture.tests();
+    data.ruleSets = tests.capture.ruleSets();
+    data.traces = tests.traces;
+    context.print(Line(capture::ResultsHeader()));
+    for (const capture::CapturedTest& t : data.tests) {
+      context.print(Line(capture::TestLine(t, data.clock, env.decimalSeparator)));
+    }
+  } else {
+    // The tests' times on the PC's clock, as the Charts page has them.
+    data.clock = {env.unixMs() - env.monotonicMs(), false, context.utc()};
+    capture::CaptureRun run(rules);
+    run.setPollPeriodMs(15);
+    // The unit of the values, as the instrument says it (none when it does not).
+    data.unit = measure::UnitSymbol(context.connect().readUnit());
+    context.print(Line(capture::ResultsHeader(data.unit)));
+    MeasurementRun measurements(context);
+    measurements.run(
+        [&](const protocol::MeasurementSample& sample) {
+          if (run.feed(env.monotonicMs(), sample.tensValue)) {
+            context.print(Line(capture::TestLine(run.capture().tests().back(), data.clock, env.decimalSeparator)));
+          }
+        },
+        [&] {
+          return context.output().failed() || (count && static_cast<long long>(run.capture().tests().size()) >= *count);
+        },
+        seconds);
+    // A test under way when the run ends is judged as it stands.
+    if (run.interrupt()) {
+      context.print(Line(capture::TestLine(run.capture().tests().back(), data.clock, env.decimalSeparator)));
+    }
+    run.finish();
     const share::InstrumentIdentity instrument = context.connect().identity();
-    data.header.program = QStringLiteral("vestrix-cli ") + QString::fromStdString(options::kVersion);
     data.header.instrument = QString::fromStdString(instrument.product);
     data.header.firmware = QString::fromStdString(instrument.firmware);
     data.header.serial = QString::fromStdString(instrument.serial);
-    data.createdMs = env.unixMs();
-    data.unit = unit;
-    data.rules = rules;
-    data.clock = clock;
-    data.tests = capture.tests();
-    data.traces = traces.traces();
-    data.lowerLimit = capture.batch().lowerLimit;
-    data.upperLimit = capture.batch().upperLimit;
-    const settings::IniFile file(context.settingsFile());
-    const int language = std::get<int>(settings::Read(file, settings::Spec(settings::Key::Language)));
+    data.tests = run.capture().tests();
+    data.ruleSets = run.capture().ruleSets();
+    data.traces = run.traces();
+  }
+  // The batch: its Cp and Cpk against the limits of the rules, one set here.
+  const capture::Batch batch = data.batch();
+  const std::vector<capture::RuleSetTests> groups = capture::GroupByRuleSet(data.tests, data.ruleSets);
+  const QByteArray text = capture::BatchText(
+      batch,
+      groups.size() == 1 ? std::optional(groups.front().capability)
+                         : std::optional(capture::ProcessCapability(batch.peaks, rules.lowerLimit, rules.upperLimit)),
+      env.decimalSeparator, data.unit);
+  const qsizetype split = text.indexOf('\n') + 1;
+  context.print(Line(text.left(split)));
+  context.print(Line(text.mid(split)));
+  if (report) {
     if (const std::optional<std::string> failure =
             WriteReport(env.reportProgram, data, QString::fromStdString(*report), language, env.decimalSeparator)) {
       throw CommandEnd{kOutputFailed, *failure};
     }
   }
-  return capture.batch().failed > 0 ? kCheckFailed : kDone;
+  // Output that could not be written is said by the program, with its code.
+  if (context.output().failed()) return kDone;
+  if (batch.failed > 0) return kCheckFailed;
+  // A run that judged nothing is no pass: a script must not take it for one.
+  if (batch.tests - batch.interrupted == 0) {
+    throw CommandEnd{kNothingJudged, batch.tests == 0 ? "no test was judged: no test was captured"
+                                                      : "no test was judged: every test was interrupted"};
+  }
+  return kDone;
 }
 
 }  // namespace vestrix::cli

@@ -72,13 +72,24 @@ constexpr TextRow kMessages[] = {
     {"IDS_CHART_NOT_SAVED", "Błąd zapisu do %1: %2", "Picture not saved to %1: %2"},
     // The test capture of the Charts page: the results table's headings and
     // the words of a test's end, each split at ";", the batch line, the export.
-    {"TXT_CAPTURE_COLUMNS", "Nr;Start;Czas [s];Szczyt;Ocena;Minimum;Średnia;Odch. std.;Próbek;Koniec",
-     "No.;Start;Duration [s];Peak;Verdict;Lowest;Mean;Std. dev.;Samples;End"},
+    // "Least load": the value furthest from the peak, in either direction.
+    {"TXT_CAPTURE_COLUMNS",
+     "Nr;Start;Czas [s];Szczyt;Ocena;Min. obciążenie;Średnia;Odch. std.;Próbek;Pominięte odczyty;Koniec",
+     "No.;Start;Duration [s];Peak;Verdict;Least load;Mean;Std. dev.;Samples;Missed polls;End"},
     {"TXT_CAPTURE_ENDS", "poziom końca;zerwanie;limit czasu;przerwany", "end level;break;longest;interrupted"},
     // The batch line: the counts, the interrupted ones when there are any,
     // the peaks' figures when there is a completed test.
     {"TXT_CAPTURE_BATCH", "Testów: %1, zaliczonych: %2, niezaliczonych: %3", "Tests: %1, passed: %2, failed: %3"},
     {"TXT_CAPTURE_INTERRUPTED", ", przerwanych: %1", ", interrupted: %1"},
+    // The test under way (since a time of day, with a count of samples), and
+    // one that has outlasted ten times the longest test of the batch.
+    {"TXT_CAPTURE_OPEN", "Test trwa od %1, %2", "Test under way since %1, %2"},
+    {"TXT_N_SAMPLES", "%n próbka|%n próbki|%n próbek", "%n sample|%n samples"},
+    {"TXT_CAPTURE_OPEN_LONG", " – ponad 10 razy dłużej niż najdłuższy test (%1 s): sprawdź poziomy",
+     " – over ten times the longest test (%1 s): check the levels"},
+    // With tests taken by more than one set of rules: Cp and Cpk are per set.
+    {"TXT_CAPTURE_RULE_SETS", "; reguły zmieniono w trakcie partii (%1 zestawy): Cp i Cpk w eksporcie i raporcie",
+     "; the rules changed during the batch (%1 sets): Cp and Cpk per set in the export and report"},
     {"TXT_CAPTURE_PEAKS", "; szczyt: średnio %1, odch. std. %2, od %3 do %4",
      "; peak: mean %1, std. dev. %2, from %3 to %4"},
     // Kept together where the line wraps.
@@ -92,16 +103,18 @@ constexpr TextRow kMessages[] = {
      "Najdłuższy czas testu: od 0 do 86400 s (0: bez limitu);"
      "Zachowane przed testem: od 0 do 3600 s;"
      "Zachowane po teście: od 0 do 3600 s;"
-     "Najmniejszy szczyt z oceną pozytywną (puste: brak; nie wyżej niż górna granica);"
-     "Największy szczyt z oceną pozytywną (puste: brak)",
+     "Najmniejszy szczyt z oceną pozytywną (puste: brak; nie wyżej niż górna granica: inaczej obowiązują "
+     "poprzednie granice);"
+     "Największy szczyt z oceną pozytywną (puste: brak; nie niżej niż dolna granica: inaczej obowiązują "
+     "poprzednie granice)",
      "A test starts when the value rises through this level;"
      "A test ends when the value falls below this level (not above the start level);"
      "A test ends on a drop of this share below its peak: 0 to 100 (0: off);"
      "The longest a test lasts: 0 to 86400 s (0: no limit);"
      "Kept before a test: 0 to 3600 s;"
      "Kept after a test: 0 to 3600 s;"
-     "The lowest peak that passes (empty: none; not above the upper limit);"
-     "The highest peak that passes (empty: none)"},
+     "The lowest peak that passes (empty: none; not above the upper limit: else the limits before stay);"
+     "The highest peak that passes (empty: none; not below the lower limit: else the limits before stay)"},
     {"IDS_CAPTURE_EXPORTED", "Wyniki zapisane do %1", "Results saved to %1"},
     {"IDS_CAPTURE_NOT_EXPORTED", "Błąd zapisu do %1: %2", "Results not saved to %1: %2"},
     // The views of the Charts page (its list), and their axes' titles.
@@ -113,12 +126,22 @@ constexpr TextRow kMessages[] = {
     {"IDS_CAPTURE_SAMPLES_SAVED", "Próbki testu %1 zapisane do %2", "The samples of test %1 saved to %2"},
     {"IDS_CAPTURE_NO_SAMPLES", "Próbki testu %1 nie są już przechowywane", "The samples of test %1 are no longer kept"},
     {"IDS_REPORT_WRITTEN", "Raport zapisany do %1", "Report written to %1"},
+    {"IDS_REPORT_DRAWING", "Tworzenie raportu %1…", "Drawing the report %1…"},
+    {"IDS_REPORT_BUSY", "Poczekaj: raport %1 jest jeszcze tworzony", "Wait: the report %1 is still being drawn"},
     {"IDS_REPORT_NOT_WRITTEN", "Błąd zapisu raportu do %1: %2", "Report not written to %1: %2"},
     {"TXT_REPORT_TITLE", "Raport z testów", "Test report"},
-    {"TXT_REPORT_SECTIONS", "Partia;Testy nałożone;Szczyty;Wyniki", "Batch;Tests overlaid;Peaks;Results"},
+    {"TXT_REPORT_SECTIONS", "Partia;Testy nałożone;Szczyty;Wyniki;Reguły", "Batch;Tests overlaid;Peaks;Results;Rules"},
     {"TXT_REPORT_HEADER",
-     "Program;Przyrząd;Wersja oprogramowania;Numer seryjny;Próbki;Data raportu;Jednostka;Kierunek;Reguły;Granice",
-     "Program;Instrument;Firmware version;Serial number;Samples;Report date;Unit;Direction;Rules;Limits"},
+     "Program;Przyrząd;Wersja oprogramowania;Numer seryjny;Próbki;Data raportu;Jednostka;Kierunek;Reguły;Granice;"
+     "Testy",
+     "Program;Instrument;Firmware version;Serial number;Samples;Report date;Unit;Direction;Rules;Limits;Tests"},
+    // A set of rules and the tests taken by it; many sets, listed on a page of their own.
+    {"TXT_REPORT_RULE_SET", "Reguły %1 (testy %2)", "Rules %1 (tests %2)"},
+    {"TXT_REPORT_RULE_SETS_PAGE", "%1 zestawów reguł: zob. strona %2", "%1 sets of rules: see page %2"},
+    {"TXT_REPORT_CAPABILITY_OF", "Cp, Cpk (reguły %1)", "Cp, Cpk (rules %1)"},
+    {"TXT_REPORT_NO_TRACE", "Bez przebiegu (próbki nie są już przechowywane): testy %1",
+     "Not drawn (their samples are no longer kept): tests %1"},
+    {"TXT_REPORT_NOT_IN_FILE", "nie zapisano w pliku", "not recorded in the file"},
     {"TXT_REPORT_RULES", "start %1, koniec %2, zerwanie %3 %, maks. czas %4 s, przed %5 s, po %6 s",
      "start %1, end %2, break %3 %, longest %4 s, before %5 s, after %6 s"},
     {"TXT_REPORT_FIGURES",

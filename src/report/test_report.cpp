@@ -2,6 +2,7 @@
 
 #include "capture/peak_histogram.h"
 #include "capture/process_capability.h"
+#include "capture/rule_sets.h"
 #include "chart/batch_overlay.h"
 #include "chart/capture_results_model.h"
 #include "chart/peak_figures.h"
@@ -26,7 +27,8 @@ constexpr double kFontPoints = 9;
 // The report's pages, drawn in order.
 class Writer {
  public:
-  Writer(const capture::ReportData& d, const ReportWords& w) : d_(d), w_(w) {}
+  Writer(const capture::ReportData& d, const ReportWords& w)
+      : d_(d), w_(w), groups_(capture::GroupByRuleSet(d.tests, d.ruleSets)) {}
 
   QByteArray write(ReportLayout* layout);
 
@@ -36,6 +38,17 @@ class Writer {
   QString number(double value, int decimals) const { return protocol::FormatFixed(value, 15, decimals, w_.separator); }
   QString value(double v) const { return d_.unit.isEmpty() ? number(v, 4) : number(v, 4) + QLatin1Char(' ') + d_.unit; }
   QString known(const QString& v) const { return v.isEmpty() ? text("TXT_REPORT_UNKNOWN") : v; }
+  // Of the instrument: a reviewed file does not say which one measured it.
+  QString ofInstrument(const QString& v) const {
+    return d_.header.source.isEmpty() ? known(v) : text("TXT_REPORT_NOT_IN_FILE");
+  }
+  QString rulesText(const capture::CaptureSettings& r) const;
+  QString limitsText(const capture::CaptureSettings& r) const;
+  QString capabilityText(const capture::Capability& c) const;
+  // When the first and the last test started, on the PC's clock.
+  QString testsTime() const;
+  // Rule sets [first, first + count) with their tests and capability.
+  void drawRuleSets(std::size_t first, std::size_t count);
 
   // Label and value rows in a column; returns the height used.
   int drawPairs(const QRect& area, const QString& title, const std::vector<std::pair<QString, QString>>& rows);
@@ -48,6 +61,11 @@ class Writer {
 
   const capture::ReportData& d_;
   const ReportWords& w_;
+  const std::vector<capture::RuleSetTests> groups_;
+  // More rule sets than the first page holds get a page of their own.
+  static constexpr std::size_t kRuleSetsOnFirstPage = 2;
+  bool ruleSetsPage() const { return groups_.size() > kRuleSetsOnFirstPage; }
+  int ruleSetsFirstPage_ = 0;
   QPainter* painter_ = nullptr;
   QRect page_;
   int pages_ = 0;
@@ -97,6 +115,57 @@ int Writer::drawPairs(const QRect& area, const QString& title, const std::vector
   return y - area.top();
 }
 
+QString Writer::rulesText(const capture::CaptureSettings& r) const {
+  return w_.directions.value(r.direction == capture::Direction::Compression ? 1 : 0) + QStringLiteral(", ") +
+         text("TXT_REPORT_RULES")
+             .arg(value(r.startLevel), value(r.endLevel), number(r.breakPercent, 2), number(r.longestSeconds, 3),
+                  number(r.preSeconds, 3), number(r.postSeconds, 3));
+}
+
+QString Writer::limitsText(const capture::CaptureSettings& r) const {
+  const QString none = text("TXT_REPORT_NO_LIMIT");
+  return (r.lowerLimit ? value(*r.lowerLimit) : none) + QStringLiteral(" \u2013 ") +
+         (r.upperLimit ? value(*r.upperLimit) : none);
+}
+
+QString Writer::capabilityText(const capture::Capability& c) const {
+  if (c.shown()) {
+    return QStringLiteral("Cp %1, Cpk %2 (n = %3)").arg(number(c.cp, 2), number(c.cpk, 2)).arg(c.count);
+  }
+  const QStringList reasons = list("TXT_REPORT_NO_CAPABILITY");
+  return c.missing == capture::Capability::Missing::TooFewTests
+             ? reasons.value(0).arg(capture::Capability::kMinimumTests)
+         : c.missing == capture::Capability::Missing::Limits ? reasons.value(1)
+                                                             : reasons.value(2);
+}
+
+QString Writer::testsTime() const {
+  const capture::CapturedTest* first = nullptr;
+  const capture::CapturedTest* last = nullptr;
+  for (const capture::CapturedTest& t : d_.tests) {
+    if (!t.dated) continue;
+    if (first == nullptr) first = &t;
+    last = &t;
+  }
+  if (d_.clock.elapsed || first == nullptr) {
+    return d_.tests.empty() ? QStringLiteral("\u2013") : text("TXT_REPORT_NOT_IN_FILE");
+  }
+  const auto at = [&](std::int64_t ms) { return QString::fromUtf8(capture::IsoText(ms + d_.clock.wallOffsetMs)); };
+  return first == last ? at(first->startMs) : at(first->startMs) + QStringLiteral(" \u2013 ") + at(last->startMs);
+}
+
+void Writer::drawRuleSets(std::size_t first, std::size_t count) {
+  std::vector<std::pair<QString, QString>> rows;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const capture::RuleSetTests& g = groups_[i];
+    const QString name = text("TXT_REPORT_RULE_SET").arg(g.index + 1).arg(capture::NumberRanges(g.tests));
+    rows.emplace_back(name, rulesText(g.rules));
+    rows.emplace_back(QString(), list("TXT_REPORT_HEADER").value(9) + QStringLiteral(": ") + limitsText(g.rules));
+    rows.emplace_back(QString(), capabilityText(g.capability));
+  }
+  drawPairs(page_, list("TXT_REPORT_SECTIONS").value(4), rows);
+}
+
 void Writer::drawFirstPage() {
   QPainter& p = *painter_;
   p.setPen(Qt::black);
@@ -114,43 +183,39 @@ void Writer::drawFirstPage() {
   int y = page_.top() + titleHeight + rowHeight_ / 2;
 
   const QStringList h = list("TXT_REPORT_HEADER");
-  const capture::CaptureSettings& r = d_.rules;
-  const QString none = text("TXT_REPORT_NO_LIMIT");
   const QString source = d_.header.source.isEmpty() ? text("TXT_PICTURE_LIVE") : QFileInfo(d_.header.source).fileName();
-  const QString rules = text("TXT_REPORT_RULES")
-                            .arg(value(r.startLevel), value(r.endLevel), number(r.breakPercent, 2),
-                                 number(r.longestSeconds, 3), number(r.preSeconds, 3), number(r.postSeconds, 3));
-  const QString limits = (r.lowerLimit ? value(*r.lowerLimit) : none) + QStringLiteral(" \u2013 ") +
-                         (r.upperLimit ? value(*r.upperLimit) : none);
-  const std::vector<std::pair<QString, QString>> header = {
+  std::vector<std::pair<QString, QString>> header = {
       {h.value(0), d_.header.program},
-      {h.value(1), known(d_.header.instrument)},
-      {h.value(2), known(d_.header.firmware)},
-      {h.value(3), known(d_.header.serial)},
+      {h.value(1), ofInstrument(d_.header.instrument)},
+      {h.value(2), ofInstrument(d_.header.firmware)},
+      {h.value(3), ofInstrument(d_.header.serial)},
       {h.value(4), source},
+      {h.value(10), testsTime()},
       {h.value(5), QString::fromUtf8(capture::IsoText(d_.createdMs))},
       {h.value(6), known(d_.unit)},
-      {h.value(7), w_.directions.value(r.direction == capture::Direction::Compression ? 1 : 0)},
-      {h.value(8), rules},
-      {h.value(9), limits},
   };
+  // The rules each test was judged by: one set (or, without a test, those in
+  // effect), a few named by their tests, or many on a page of their own.
+  if (groups_.size() <= 1) {
+    const capture::CaptureSettings& r = groups_.empty() ? d_.rules : groups_.front().rules;
+    header.emplace_back(h.value(8), rulesText(r));
+    header.emplace_back(h.value(9), limitsText(r));
+  } else if (!ruleSetsPage()) {
+    for (const capture::RuleSetTests& g : groups_) {
+      header.emplace_back(text("TXT_REPORT_RULE_SET").arg(g.index + 1).arg(capture::NumberRanges(g.tests)),
+                          rulesText(g.rules) + QStringLiteral("; ") + limitsText(g.rules));
+    }
+  } else {
+    header.emplace_back(h.value(8), text("TXT_REPORT_RULE_SETS_PAGE").arg(groups_.size()).arg(ruleSetsFirstPage_));
+  }
   // The header on the left, the batch's figures on the right.
   const int half = page_.width() * 58 / 100;
   const int used = drawPairs(QRect(page_.left(), y, half - rowHeight_, page_.height()), h.value(0), header);
 
   const capture::Batch b = d_.batch();
   const QStringList f = list("TXT_REPORT_FIGURES");
-  const capture::Capability c = capture::ProcessCapability(b);
-  QString missing;
-  if (!c.shown()) {
-    const QStringList reasons = list("TXT_REPORT_NO_CAPABILITY");
-    missing = c.missing == capture::Capability::Missing::TooFewTests
-                  ? reasons.value(0).arg(capture::Capability::kMinimumTests)
-              : c.missing == capture::Capability::Missing::Limits ? reasons.value(1)
-                                                                  : reasons.value(2);
-  }
   const bool peaks = b.peaks.count() > 0;
-  const std::vector<std::pair<QString, QString>> figures = {
+  std::vector<std::pair<QString, QString>> figures = {
       {f.value(0), QString::number(b.tests)},
       {f.value(1), QString::number(b.passed)},
       {f.value(2), QString::number(b.failed)},
@@ -158,9 +223,20 @@ void Writer::drawFirstPage() {
       {f.value(4), peaks ? value(b.peaks.mean()) : QString()},
       {f.value(5), peaks ? value(b.peaks.deviation()) : QString()},
       {f.value(6), peaks ? value(b.peaks.least()) + QStringLiteral(" \u2013 ") + value(b.peaks.greatest()) : QString()},
-      {f.value(7), c.shown() ? number(c.cp, 2) + QStringLiteral(" (n = %1)").arg(c.count) : missing},
-      {f.value(8), c.shown() ? number(c.cpk, 2) : missing},
   };
+  // Cp and Cpk against the limits their peaks were judged by: per rule set.
+  if (groups_.size() <= 1) {
+    const capture::Capability c = groups_.empty()
+                                      ? capture::ProcessCapability(b.peaks, d_.rules.lowerLimit, d_.rules.upperLimit)
+                                      : groups_.front().capability;
+    const QString missing = c.shown() ? QString() : capabilityText(c);
+    figures.emplace_back(f.value(7), c.shown() ? number(c.cp, 2) + QStringLiteral(" (n = %1)").arg(c.count) : missing);
+    figures.emplace_back(f.value(8), c.shown() ? number(c.cpk, 2) : missing);
+  } else if (!ruleSetsPage()) {
+    for (const capture::RuleSetTests& g : groups_) {
+      figures.emplace_back(text("TXT_REPORT_CAPABILITY_OF").arg(g.index + 1), capabilityText(g.capability));
+    }
+  }
   drawPairs(QRect(page_.left() + half, y, page_.width() - half, page_.height()), sections.value(0), figures);
   y += used + rowHeight_;
 
@@ -171,12 +247,25 @@ void Writer::drawFirstPage() {
   const int overlayHeight = page_.height() * 30 / 100;
   chart::BatchOverlay overlay;
   overlay.setTraces(d_.traces);
-  overlay.setLimits(r.lowerLimit, r.upperLimit);
+  const capture::LimitPair limits = capture::CommonLimits(groups_, d_.rules);
+  overlay.setLimits(limits.lower, limits.upper);
   const QString valueTitle =
       d_.unit.isEmpty() ? axes.value(4) : axes.value(4) + QStringLiteral(" [") + d_.unit + QLatin1Char(']');
   overlay.setTexts(axes.value(0), valueTitle, w_.separator);
   overlay.draw(p, QRect(page_.left(), y, page_.width(), overlayHeight));
-  y += overlayHeight + rowHeight_ / 2;
+  y += overlayHeight;
+  // Tests whose samples were no longer kept are named, not silently left out.
+  std::vector<capture::CapturedTest> undrawn;
+  for (const capture::CapturedTest& t : d_.tests) {
+    const auto trace = std::find_if(d_.traces.begin(), d_.traces.end(),
+                                    [&](const capture::TestTrace& tr) { return tr.number == t.number; });
+    if (trace == d_.traces.end() || trace->values.empty()) undrawn.push_back(t);
+  }
+  if (!undrawn.empty()) {
+    p.drawText(QRect(page_.left(), y, page_.width(), rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+               text("TXT_REPORT_NO_TRACE").arg(capture::NumberRanges(undrawn)));
+  }
+  y += rowHeight_;
 
   // The peaks: their histogram and their run chart.
   y += drawSection(y, sections.value(2));
@@ -185,10 +274,10 @@ void Writer::drawFirstPage() {
   const int gap = rowHeight_;
   const int w = (page_.width() - gap) / 2;
   chart::DrawPeakHistogram(p, QRect(page_.left(), y, w, figureHeight),
-                           capture::PeakHistogram(capture::CompletedPeaks(d_.tests), r.lowerLimit, r.upperLimit),
-                           r.lowerLimit, r.upperLimit, texts, w_.separator);
+                           capture::PeakHistogram(capture::CompletedPeaks(d_.tests), limits.lower, limits.upper),
+                           limits.lower, limits.upper, texts, w_.separator);
   chart::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), d_.tests,
-                          r.lowerLimit, r.upperLimit, texts, w_.separator);
+                          limits.lower, limits.upper, texts, w_.separator);
 }
 
 void Writer::drawTablePage(int first, int count) {
@@ -287,7 +376,11 @@ QByteArray Writer::write(ReportLayout* layout) {
   const int rows = std::max(1, (page_.height() - 4 * rowHeight_) / rowHeight_);
   const int tests = static_cast<int>(d_.tests.size());
   const int tablePages = std::max(1, (tests + rows - 1) / rows);
-  pages_ = 1 + tablePages;
+  // A rule set takes three rows, the rules perhaps a fourth where they wrap.
+  const std::size_t setsPerPage = static_cast<std::size_t>(std::max(1, rows / 4));
+  const int ruleSetPages = ruleSetsPage() ? static_cast<int>((groups_.size() + setsPerPage - 1) / setsPerPage) : 0;
+  ruleSetsFirstPage_ = 2 + tablePages;
+  pages_ = 1 + tablePages + ruleSetPages;
 
   drawFirstPage();
   drawFooter(1);
@@ -295,6 +388,12 @@ QByteArray Writer::write(ReportLayout* layout) {
     pdf.newPage();
     drawTablePage(t * rows, std::min(rows, tests - t * rows));
     drawFooter(2 + t);
+  }
+  for (int s = 0; s < ruleSetPages; ++s) {
+    pdf.newPage();
+    const std::size_t first = static_cast<std::size_t>(s) * setsPerPage;
+    drawRuleSets(first, std::min(setsPerPage, groups_.size() - first));
+    drawFooter(ruleSetsFirstPage_ + s);
   }
   painter.end();
   if (layout) *layout = {pages_, rows};

@@ -27,7 +27,7 @@ ForceTestCapture Captured() {
 TEST(ReportData, TheBatchMadeAnewIsTheOneTheCaptureCounted) {
   const ForceTestCapture capture = Captured();
   const Batch& counted = capture.batch();
-  const Batch made = BatchOf(capture.tests(), counted.lowerLimit, counted.upperLimit);
+  const Batch made = BatchOf(capture.tests());
   EXPECT_EQ(made.tests, 7);
   EXPECT_EQ(made.tests, counted.tests);
   EXPECT_EQ(made.passed, counted.passed);
@@ -36,7 +36,7 @@ TEST(ReportData, TheBatchMadeAnewIsTheOneTheCaptureCounted) {
   EXPECT_EQ(made.peaks.count(), counted.peaks.count());
   EXPECT_EQ(made.peaks.mean(), counted.peaks.mean());
   EXPECT_EQ(made.peaks.deviation(), counted.peaks.deviation());
-  EXPECT_EQ(made.lowerLimit, counted.lowerLimit);
+  EXPECT_EQ(made.longestMs, counted.longestMs);
 }
 
 TEST(ReportData, GoesThroughJsonUnchanged) {
@@ -52,7 +52,10 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   d.clock = {1'781'000'000'000, false};
   d.tests = capture.tests();
   d.traces = {{1, {-500, 0, 10}, {0.5f, 10.0f, -3.25f}}, {3, {}, {}}};
-  d.lowerLimit = 90;
+  d.ruleSets = {capture.ruleSets().front(), d.rules};
+  d.tests[2].ruleSet = 1;
+  d.tests[3].missed = 7;
+  d.tests[4].dated = false;
   QString error;
   const std::optional<ReportData> back = ReadReportJson(ReportJson(d), &error);
   ASSERT_TRUE(back) << error.toStdString();
@@ -65,22 +68,23 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   EXPECT_EQ(back->rules.preSeconds, d.rules.preSeconds);
   EXPECT_EQ(back->clock.wallOffsetMs, d.clock.wallOffsetMs);
   EXPECT_EQ(back->traces, d.traces);
-  EXPECT_EQ(back->lowerLimit, d.lowerLimit);
-  EXPECT_FALSE(back->upperLimit);
+  EXPECT_EQ(back->ruleSets, d.ruleSets);
   ASSERT_EQ(back->tests.size(), d.tests.size());
   for (std::size_t i = 0; i < d.tests.size(); ++i) {
     const CapturedTest& a = d.tests[i];
     const CapturedTest& b = back->tests[i];
     EXPECT_EQ(std::tie(a.number, a.startMs, a.endMs, a.keptFromMs, a.keptToMs, a.peak, a.peakMs, a.samples, a.end,
-                       a.verdict, a.mean, a.deviation),
+                       a.verdict, a.mean, a.deviation, a.ruleSet, a.missed, a.dated),
               std::tie(b.number, b.startMs, b.endMs, b.keptFromMs, b.keptToMs, b.peak, b.peakMs, b.samples, b.end,
-                       b.verdict, b.mean, b.deviation));
+                       b.verdict, b.mean, b.deviation, b.ruleSet, b.missed, b.dated));
   }
 }
 
 TEST(ReportData, RefusesWhatIsNoReport) {
-  for (const char* json : {"", "[]", "{}", R"({"schema":2})", R"({"schema":1,"tests":[{"endReason":9}]})",
-                           R"({"schema":1,"traces":[{"times":[1,2],"values":[1]}]})"}) {
+  for (const char* json : {"", "[]", "{}", R"({"schema":1})", R"({"schema":2,"tests":[{"endReason":9}]})",
+                           R"({"schema":2,"traces":[{"times":[1,2],"values":[1]}]})",
+                           // A test of rules the document does not give.
+                           R"({"schema":2,"ruleSets":[],"tests":[{"endReason":0,"verdict":0,"ruleSet":0}]})"}) {
     QString error;
     EXPECT_FALSE(ReadReportJson(json, &error)) << json;
     EXPECT_FALSE(error.isEmpty()) << json;

@@ -58,6 +58,36 @@ TEST(TimeTicks, StepsFromMillisecondsToDays) {
   }
 }
 
+// Warsaw's clock across its changes of daylight saving in 2026: 29 March at
+// 01:00 UTC (2:00 becomes 3:00) and 25 October at 01:00 UTC (3:00 becomes
+// 2:00). Every tick reads the local time at its own instant.
+TEST(TimeTicks, EachTickReadsTheLocalTimeAtItsOwnInstant) {
+  constexpr std::int64_t kHour = 3600000;
+  const std::int64_t spring = 1774746000000;  // 2026-03-29 01:00 UTC
+  const std::int64_t autumn = 1792890000000;  // 2026-10-25 01:00 UTC
+  const auto warsaw = [&](std::int64_t t) { return t >= spring && t < autumn ? 2 * kHour : kHour; };
+  const auto ticks = [&](std::int64_t from, std::int64_t to) {
+    QStringList labels;
+    std::vector<std::int64_t> times;
+    for (const TimeTick& t : TimeTicks(from, to, 6, warsaw, '.')) {
+      labels << t.label;
+      times.push_back(t.timeMs);
+    }
+    return std::pair(labels, times);
+  };
+  // 23:00 UTC on the 28th (0:00 local, the date) to 04:00 UTC (6:00 CEST).
+  const auto [springLabels, springTimes] = ticks(spring - 2 * kHour, spring + 3 * kHour);
+  EXPECT_EQ(springLabels, QStringList({"29-3", "1:00", "3:00", "4:00", "5:00", "6:00"}));
+  EXPECT_EQ(springTimes, (std::vector<std::int64_t>{spring - 2 * kHour, spring - kHour, spring, spring + kHour,
+                                                    spring + 2 * kHour, spring + 3 * kHour}));
+  // 22:00 UTC on the 24th (0:00 CEST) to 03:00 UTC (4:00 CET): 2:00 once, at
+  // its first instant; 3:00 CET an hour after the change.
+  const auto [autumnLabels, autumnTimes] = ticks(autumn - 3 * kHour, autumn + 2 * kHour);
+  EXPECT_EQ(autumnLabels, QStringList({"25-10", "1:00", "2:00", "3:00", "4:00"}));
+  EXPECT_EQ(autumnTimes.back(), autumn + 2 * kHour);
+  EXPECT_EQ(autumnTimes[3], autumn + kHour);
+}
+
 // In a zone one hour east of UTC: ticks on whole steps of the local clock.
 TEST(TimeTicks, LabelsAsTheLocalClockShowsThem) {
   const auto plusOneHour = [](std::int64_t) { return std::int64_t{3600000}; };

@@ -135,21 +135,22 @@ TEST_F(CapturePanelTest, TenTestsOfTheDemoCapturedJudgedAndExported) {
   QByteArray expected =
       "Direction;Start level;End level;Break [%];Longest [s];Before [s];After [s];Lower limit;Upper limit;Unit;\r\n"
       "tension;10,0000;5,0000;50,00;0,000;0,500;0,500;500,0000;800,0000;;\r\n"
-      "No.;Date;Time;Start (ISO 8601);Duration [s];Peak;Peak at [s];Lowest;Mean;Std. dev.;Samples;Skipped;End;"
-      "Break drop [%];Verdict;\r\n";
+      "No.;Date;Time;Start (ISO 8601);Duration [s];Peak;Peak at [s];Least load;Mean;Std. dev.;Samples;Skipped;End;"
+      "Break drop [%];Verdict;Missed polls;\r\n";
   // Peaks exact, the fifth and seventh outside 500 to 800, durations and
-  // samples as the ramps give them, each ended by the break to rest.
+  // samples as the ramps give them, each ended by the break to rest, no
+  // poll missed.
   const char* const kRest[] = {
-      "2,955;612,0000;2,850;11,6069;321,4527;179,8538;197;0;break;100,00;PASS;",
-      "2,955;655,0000;2,850;12,4224;344,0384;192,4906;197;0;break;100,00;PASS;",
-      "2,955;590,0000;2,850;11,1897;309,8972;173,3884;197;0;break;100,00;PASS;",
-      "2,955;720,0000;2,850;13,6552;378,1796;211,5927;197;0;break;100,00;PASS;",
-      "2,940;480,0000;2,835;11,5862;253,3596;140,3427;196;0;break;100,00;FAIL;",
-      "2,955;640,0000;2,850;12,1379;336,1596;188,0824;197;0;break;100,00;PASS;",
-      "2,970;830,0000;2,865;11,4483;433,8130;245,1627;198;0;break;100,00;FAIL;",
-      "2,955;600,0000;2,850;11,3793;315,1497;176,3272;197;0;break;100,00;PASS;",
-      "2,955;700,0000;2,850;13,2759;367,6746;205,7151;197;0;break;100,00;PASS;",
-      "2,955;560,0000;2,850;10,6207;294,1397;164,5721;197;0;break;100,00;PASS;",
+      "2,955;612,0000;2,850;11,6069;321,4527;179,8538;197;0;break;100,00;PASS;0;",
+      "2,955;655,0000;2,850;12,4224;344,0384;192,4906;197;0;break;100,00;PASS;0;",
+      "2,955;590,0000;2,850;11,1897;309,8972;173,3884;197;0;break;100,00;PASS;0;",
+      "2,955;720,0000;2,850;13,6552;378,1796;211,5927;197;0;break;100,00;PASS;0;",
+      "2,940;480,0000;2,835;11,5862;253,3596;140,3427;196;0;break;100,00;FAIL;0;",
+      "2,955;640,0000;2,850;12,1379;336,1596;188,0824;197;0;break;100,00;PASS;0;",
+      "2,970;830,0000;2,865;11,4483;433,8130;245,1627;198;0;break;100,00;FAIL;0;",
+      "2,955;600,0000;2,850;11,3793;315,1497;176,3272;197;0;break;100,00;PASS;0;",
+      "2,955;700,0000;2,850;13,2759;367,6746;205,7151;197;0;break;100,00;PASS;0;",
+      "2,955;560,0000;2,850;10,6207;294,1397;164,5721;197;0;break;100,00;PASS;0;",
   };
   for (int k = 0; k < 10; ++k) {
     const std::int64_t wall = kWallStart + (tests[static_cast<std::size_t>(k)].startMs - kStart);
@@ -236,7 +237,7 @@ TEST_F(CapturePanelTest, ATestOpenWhenTheConnectionEndsIsClosedAndMarked) {
   ASSERT_TRUE(testing::PumpUntil([&] { return disconnected(); }));
   ASSERT_EQ(page()->capture().tests().size(), 1u);
   EXPECT_EQ(page()->capture().tests()[0].end, capture::EndReason::Interrupted);
-  EXPECT_EQ(capture()->results()->cellText(0, 9), "interrupted");
+  EXPECT_EQ(capture()->results()->cellText(0, CaptureResultsModel::kEndColumn), "interrupted");
 }
 
 // A record file opened for review is captured over its samples.

@@ -456,7 +456,7 @@ TEST_F(ChartsPageTest, ARecordFileOpensForReview) {
   ASSERT_TRUE(page()->reviewing());
   EXPECT_EQ(window->PlayStop, 1);  // it opens stopped
   EXPECT_FALSE(plot()->live());
-  const SampleHistory& h = *page()->reviewHistory();
+  const history::SampleHistory& h = *page()->reviewHistory();
   ASSERT_EQ(h.size(), 10u);
   for (std::size_t i = 0; i < h.size(); ++i) {
     const int run = static_cast<int>(i / 5);

@@ -13,7 +13,7 @@ namespace vestrix::chart {
 namespace {
 
 // Every sample folded into the column its time maps to.
-Decimated Oracle(const SampleHistory& h, int series, const ColumnMapping& m) {
+Decimated Oracle(const history::SampleHistory& h, int series, const ColumnMapping& m) {
   Decimated out;
   out.columns.resize(static_cast<std::size_t>(m.width));
   for (std::size_t i = 0; i < h.size(); ++i) {
@@ -57,14 +57,14 @@ void ExpectSame(const Decimated& got, const Decimated& want, const std::string& 
 // A history of random samples: steps of 0 to 30 ms (now and then a step
 // back, which the history holds at the latest time), a value not finite
 // now and then, and new runs.
-void Fill(SampleHistory& h, std::mt19937& random, std::size_t samples, std::int64_t start, double oddShare) {
+void Fill(history::SampleHistory& h, std::mt19937& random, std::size_t samples, std::int64_t start, double oddShare) {
   std::uniform_int_distribution<int> step(0, 30);
   std::uniform_real_distribution<float> value(-1000, 1000);
   std::uniform_real_distribution<double> chance(0, 1);
   std::int64_t t = start;
   for (std::size_t i = 0; i < samples; ++i) {
     t += chance(random) < 0.02 ? -50 : step(random);
-    float v[SampleHistory::kMaxSeries];
+    float v[history::SampleHistory::kMaxSeries];
     for (float& x : v) {
       const double c = chance(random);
       x = c < oddShare / 3       ? std::numeric_limits<float>::quiet_NaN()
@@ -81,7 +81,7 @@ TEST(Decimation, MatchesTheOracleOnRandomHistoriesAndViews) {
   for (int round = 0; round < 60; ++round) {
     const std::size_t capacity = std::uniform_int_distribution<std::size_t>(1, 5000)(random);
     const std::size_t samples = std::uniform_int_distribution<std::size_t>(0, 12000)(random);
-    SampleHistory h(5, capacity);
+    history::SampleHistory h(5, capacity);
     Fill(h, random, samples, std::uniform_int_distribution<std::int64_t>(0, 1000000)(random), round % 3 ? 0.05 : 0.6);
     for (int view = 0; view < 8; ++view) {
       ColumnMapping m;
@@ -98,14 +98,14 @@ TEST(Decimation, MatchesTheOracleOnRandomHistoriesAndViews) {
 }
 
 TEST(Decimation, EdgeCases) {
-  SampleHistory empty(1, 10);
+  history::SampleHistory empty(1, 10);
   ColumnMapping m{0, 1000, 10, 0};
   const Decimated none = Decimate(empty, 0, m);
   EXPECT_EQ(none.columns.size(), 10u);
   EXPECT_FALSE(none.before);
   EXPECT_FALSE(none.after);
 
-  SampleHistory one(1, 10);
+  history::SampleHistory one(1, 10);
   const float v = 3.5f;
   one.append(500, &v);
   ExpectSame(Decimate(one, 0, m), Oracle(one, 0, m), "one sample");
@@ -118,7 +118,7 @@ TEST(Decimation, EdgeCases) {
 // every sample gives.
 TEST(Decimation, MillionsOfSamplesInViewMatchTheOracle) {
   std::mt19937 random(7);
-  SampleHistory h(2, 3000000);
+  history::SampleHistory h(2, 3000000);
   Fill(h, random, 3000000, 0, 0.001);
   for (const int width : {1, 7, 1000}) {
     const ColumnMapping m{h.time(0), h.time(h.size() - 1) - h.time(0) + 1, width, 0};
@@ -131,14 +131,14 @@ TEST(Decimation, MillionsOfSamplesInViewMatchTheOracle) {
 TEST(LiveColumns, FollowTheNewestSampleAsDecimationDoes) {
   std::mt19937 random(99);
   for (int round = 0; round < 20; ++round) {
-    SampleHistory h(3, 100000);
+    history::SampleHistory h(3, 100000);
     Fill(h, random, 50, 0, 0.05);
     LiveColumns live;
     const std::int64_t span = std::uniform_int_distribution<std::int64_t>(100, 20000)(random);
     const int width = std::uniform_int_distribution<int>(1, 700)(random);
     live.reset(h, span, width, 0b101);
     for (int i = 0; i < 3000; ++i) {
-      SampleHistory one(3, 1);
+      history::SampleHistory one(3, 1);
       Fill(one, random, 1, h.time(h.size() - 1), 0.05);
       float v[3] = {one.value(0, 0), one.value(1, 0), one.value(2, 0)};
       const std::int64_t t = h.time(h.size() - 1) + std::uniform_int_distribution<int>(0, 60)(random);
@@ -154,7 +154,7 @@ TEST(LiveColumns, FollowTheNewestSampleAsDecimationDoes) {
 }
 
 TEST(LiveColumns, TellWhatANewSampleChanged) {
-  SampleHistory h(1, 1000);
+  history::SampleHistory h(1, 1000);
   const float ten = 10;
   h.append(0, &ten);
   LiveColumns live;

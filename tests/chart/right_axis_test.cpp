@@ -29,7 +29,7 @@ class RightAxis : public testing::Test {
     plot.render(&image);
   }
 
-  SampleHistory history{5, 2000};
+  history::SampleHistory history{5, 2000};
   PlotView plot;
 };
 

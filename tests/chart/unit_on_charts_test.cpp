@@ -80,7 +80,7 @@ class UnitOnCharts : public testing::WindowFixture {
     const QByteArray u = symbol.toUtf8();
     EXPECT_TRUE(text.startsWith("Direction;Start level [" + u + "];")) << text.toStdString();
     EXPECT_TRUE(text.contains(";" + u + ";\r\nNo.;Date;Time;Start (ISO 8601);Duration [s];Peak [" + u +
-                              "];Peak at [s];Lowest [" + u + "];"))
+                              "];Peak at [s];Least load [" + u + "];"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Mean peak [" + symbol.toUtf8() + "];")) << text.toStdString();
   }

@@ -483,13 +483,17 @@ TEST_F(TestsCommand, JudgesEachPeakAndTheBatch) {
   // The simulated instrument measures in newtons.
   EXPECT_EQ(
       lines[0].rfind(
-          "No.;Date;Time;Start (ISO 8601);Duration [s];Peak [N];Peak at [s];Lowest [N];Mean [N];Std. dev. [N];", 0),
+          "No.;Date;Time;Start (ISO 8601);Duration [s];Peak [N];Peak at [s];Least load [N];Mean [N];Std. dev. [N];"
+          "Samples;Skipped;End;Break drop [%];Verdict;Missed polls;",
+          0),
       0u)
       << lines[0];
   const std::vector<std::pair<std::string, std::string>> tests = {{"612.", "PASS"}, {"655.", "PASS"}, {"590.", "FAIL"}};
   for (std::size_t i = 0; i < tests.size(); ++i) {
     EXPECT_NE(lines[i + 1].find(";" + tests[i].first), std::string::npos) << lines[i + 1];
-    EXPECT_EQ(lines[i + 1].substr(lines[i + 1].size() - tests[i].second.size() - 1), tests[i].second + ";");
+    // The verdict, then the missed polls: none, 50 ms apart on a 15 ms poll
+    // would be three each, so the count follows the arrivals, not the signal.
+    EXPECT_NE(lines[i + 1].find(";" + tests[i].second + ";"), std::string::npos) << lines[i + 1];
   }
   EXPECT_EQ(
       lines[4],
@@ -498,7 +502,7 @@ TEST_F(TestsCommand, JudgesEachPeakAndTheBatch) {
 }
 
 // A test under way when the run ends is shown as interrupted, not judged:
-// the run ends well whatever its peak so far.
+// a run that judged nothing is no pass (8, said on standard error).
 TEST_F(TestsCommand, AnInterruptedTestIsNotJudged) {
   model([](sim::InstrumentModel& m) {
     m.setSignal(sim::Signal::Tests);
@@ -508,10 +512,11 @@ TEST_F(TestsCommand, AnInterruptedTestIsNotJudged) {
     return 0;
   });
   const ConsoleRun r = run({"tests", "--duration", "0.3", "--upper", "100"});
-  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.code, 8) << r.err;
+  EXPECT_EQ(r.err, "vestrix-cli: no test was judged: every test was interrupted\n");
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines[1].substr(lines[1].size() - std::string(";interrupted;;;").size()), ";interrupted;;;") << lines[1];
+  EXPECT_NE(lines[1].find(";interrupted;;;"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[3], "1;0;0;1;;;;;;;");
 }
 
@@ -531,9 +536,10 @@ TEST_F(TestsCommand, TakesTheRulesOfTheWindowsSettingsFile) {
 TEST_F(TestsCommand, CompressionFromTheSettingsFileOrTheOption) {
   fastTests();
   std::ofstream(path("config.ini")) << "[Options]\r\nCaptureDirection=1\r\nCaptureStart=-10\r\nCaptureEnd=-5\r\n";
-  // The demo pulls: no push among its tests.
+  // The demo pulls: no push among its tests, and nothing judged.
   ConsoleRun r = run({"tests", "--duration", "1"});
-  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.code, 8) << r.err;
+  EXPECT_EQ(r.err, "vestrix-cli: no test was judged: no test was captured\n");
   EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;  // the header and the batch's two lines
   r = run({"tests", "--count", "1", "--direction", "tension", "--start", "10", "--end", "5"});
   EXPECT_EQ(r.code, 0) << r.err;

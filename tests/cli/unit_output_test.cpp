@@ -69,8 +69,8 @@ TEST_F(WatchUnit, AnInstrumentThatNeverSaysItIsWatchedWithoutOne) {
   EXPECT_EQ(r.out.find("unit="), std::string::npos) << r.out;
   // The results' headings without a unit, rather than a guess.
   r = run({"tests", "--duration", "0.2"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("No.;Date;Time;Start (ISO 8601);Duration [s];Peak;Peak at [s];Lowest;", 0), 0u) << r.out;
+  ASSERT_EQ(r.code, 8) << r.err;  // and no test in the time
+  EXPECT_EQ(r.out.rfind("No.;Date;Time;Start (ISO 8601);Duration [s];Peak;Peak at [s];Least load;", 0), 0u) << r.out;
 }
 
 }  // namespace

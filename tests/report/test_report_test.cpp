@@ -48,8 +48,7 @@ capture::ReportData Batch(int tests) {
   d.clock = {1'780'999'000'000, false};
   d.tests = capture.tests();
   d.traces = traces.traces();
-  d.lowerLimit = capture.batch().lowerLimit;
-  d.upperLimit = capture.batch().upperLimit;
+  d.ruleSets = capture.ruleSets();
   return d;
 }
 
@@ -121,7 +120,7 @@ TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
     EXPECT_TRUE(text->contains(expected)) << expected.toStdString();
   }
   const capture::Batch b = d.batch();
-  const capture::Capability capability = capture::ProcessCapability(b);
+  const capture::Capability capability = capture::ProcessCapability(b.peaks, d.rules.lowerLimit, d.rules.upperLimit);
   ASSERT_TRUE(capability.shown());
   const QString cp = QString::number(capability.cp, 'f', 2).replace(QLatin1Char('.'), c.separator);
   EXPECT_TRUE(text->contains(cp + QStringLiteral(" (n = %1)").arg(capability.count))) << cp.toStdString();

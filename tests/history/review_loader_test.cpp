@@ -1,12 +1,12 @@
-#include "chart/review_loader.h"
+#include "history/review_loader.h"
 
-#include "chart/review_loading.h"
+#include "history/review_loading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 namespace {
 
 using review_test::Load;
@@ -40,4 +40,4 @@ TEST(ReviewLoader, WithTheClockThePCsTime) {
 }
 
 }  // namespace
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

@@ -1,6 +1,6 @@
-#include "chart/review_loader.h"
+#include "history/review_loader.h"
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 ReviewLoader::ReviewLoader(SampleHistory& history, std::int64_t periodMs)
     : history_(history), periodMs_(std::max<std::int64_t>(periodMs, 1)) {}
@@ -25,6 +25,7 @@ void ReviewLoader::recordRead(const record::ReadRecord& r) {
       const std::int64_t shift = time - periodMs_ - lastTime_;
       history_.shiftTimes(shift);
       lastTime_ += shift;
+      for (auto& [from, to] : undated_) from += shift, to += shift;
     }
     wallClock_ = true;
   } else {
@@ -33,9 +34,15 @@ void ReviewLoader::recordRead(const record::ReadRecord& r) {
   }
   ++recordInRun_;
   lastInRun_ = time;
-  history_.append(time, r.values.data(), newRun_ && !history_.empty());
+  const bool gap = newRun_ && !history_.empty();
+  history_.append(time, r.values.data(), gap);
   newRun_ = false;
   lastTime_ = history_.time(history_.size() - 1);
+  if (!r.clock) {
+    if (gap || !undatedOpen_) undated_.emplace_back(lastTime_, lastTime_);
+    undated_.back().second = lastTime_;
+  }
+  undatedOpen_ = !r.clock;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

@@ -2,13 +2,13 @@
 // review does, for the tests of the review loader.
 #pragma once
 
-#include "chart/review_loader.h"
+#include "history/review_loader.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace vestrix::chart::review_test {
+namespace vestrix::history::review_test {
 
 // The loader stays alive until the next call, so that a test can ask it what
 // it found (through KEPT).
@@ -24,4 +24,4 @@ inline std::unique_ptr<SampleHistory> Load(const std::string& content, std::int6
   return history;
 }
 
-}  // namespace vestrix::chart::review_test
+}  // namespace vestrix::history::review_test

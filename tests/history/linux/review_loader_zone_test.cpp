@@ -2,8 +2,8 @@
 // its own across the changes of daylight saving (the zone set with TZ, as
 // Linux's C library reads it), and runs without the clock placed next to
 // the clocked ones.
-#include "chart/review_loader.h"
-#include "chart/review_loading.h"
+#include "history/review_loader.h"
+#include "history/review_loading.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 namespace {
 
 using review_test::Load;
@@ -91,4 +91,4 @@ TEST(ReviewLoader, RunsWithoutTheClockStandNextToTheClockedOnes) {
 }
 
 }  // namespace
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

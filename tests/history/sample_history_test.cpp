@@ -1,11 +1,11 @@
-#include "chart/sample_history.h"
+#include "history/sample_history.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 namespace {
 
 TEST(SampleHistory, KeepsTheNewestAndForgetsTheOldestWhenFull) {
@@ -70,4 +70,4 @@ TEST(SampleHistory, AtMost26BytesASample) {
 }
 
 }  // namespace
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

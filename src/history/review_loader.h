@@ -1,14 +1,16 @@
 #pragma once
 
-#include "chart/local_to_utc.h"
-#include "chart/sample_history.h"
+#include "history/local_to_utc.h"
+#include "history/sample_history.h"
 #include "record/record_reader.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 // A record file as a chart's samples: the five value columns as its
 // series, each run a segment of its own. The time axis is the records' PC
@@ -29,6 +31,9 @@ class ReviewLoader : public record::RecordSink {
   const std::array<bool, record::kValueColumns>& present() const { return present_; }
   // Whether the times are the PC's clock (else they count from the start).
   bool wallClock() const { return wallClock_; }
+  // The times of the records read without the PC's clock, as spans
+  // [from, to]: a test there has no date and time.
+  const std::vector<std::pair<std::int64_t, std::int64_t>>& undatedSpans() const { return undated_; }
 
  private:
   SampleHistory& history_;
@@ -41,6 +46,8 @@ class ReviewLoader : public record::RecordSink {
   std::int64_t lastTime_ = 0;
   std::optional<std::int64_t> lastInRun_;  // the time of the run's record before
   LocalToUtc localToUtc_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> undated_;
+  bool undatedOpen_ = false;  // the record before was undated
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 // The samples a chart keeps: each an arrival time in milliseconds and up
 // to five float values, in a ring of fixed capacity (the oldest go when it
@@ -102,4 +102,4 @@ class SampleHistory {
   std::vector<std::uint16_t> blockFlags_;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

@@ -1,10 +1,10 @@
-#include "chart/local_to_utc.h"
+#include "history/local_to_utc.h"
 
 #include "clock/local_clock.h"
 
 #include <QDate>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::int64_t LocalToUtc::convert(const record::ClockReading& clock, std::optiona
   return naive - c.offsetBefore;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

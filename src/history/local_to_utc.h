@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 // The moment a local date and time of the PC names, record by record, as
 // the zone's rules give it: an hour off across a change of daylight saving
@@ -36,4 +36,4 @@ class LocalToUtc {
   std::optional<Candidates> cached_;  // the same at both ends of the hour
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

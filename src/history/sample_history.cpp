@@ -1,10 +1,10 @@
-#include "chart/sample_history.h"
+#include "history/sample_history.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace vestrix::chart {
+namespace vestrix::history {
 
 namespace {
 
@@ -144,4 +144,4 @@ double SampleHistory::bytesPerSample() const {
   return sample + block / kBlock;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::history

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "capture/force_test_capture.h"
+#include "capture/test_trace.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vestrix::capture {
+
+// A capture with each test's samples kept as the test ends (bounded, the
+// oldest given up first), so that a report of a long batch still overlays
+// its early tests: the Charts page's live capture and the command line's
+// tests run it.
+class CaptureRun {
+ public:
+  explicit CaptureRun(CaptureSettings settings = {}, std::size_t maxTraceSamples = TraceCollector::kMaxSamples)
+      : capture_(settings), maxTraceSamples_(maxTraceSamples), traces_(maxTraceSamples) {}
+
+  // One sample; true when it ended a test.
+  bool feed(std::int64_t timeMs, double value) {
+    const bool ended = capture_.feed(timeMs, value);
+    traces_.feed(timeMs, value, capture_, ended);
+    return ended;
+  }
+  // The samples stopped: a test under way ends, interrupted (true when one did).
+  bool interrupt() {
+    if (!capture_.interrupt()) return false;
+    traces_.testInterrupted(capture_);
+    return true;
+  }
+  // New rules (ForceTestCapture::setSettings); true when they ended a test.
+  bool setSettings(const CaptureSettings& settings) {
+    if (!capture_.setSettings(settings)) return false;
+    traces_.testInterrupted(capture_);
+    return true;
+  }
+  void setPollPeriodMs(std::int64_t periodMs) { capture_.setPollPeriodMs(periodMs); }
+  // No more samples: the traces still waiting for their time after the end
+  // close with what they have.
+  void finish() { traces_.finish(); }
+  // A new batch: tests and traces forgotten, capture goes on.
+  void clear() {
+    capture_.clear();
+    traces_ = TraceCollector(maxTraceSamples_);
+  }
+
+  const ForceTestCapture& capture() const { return capture_; }
+  // The traces of the tests whose time after the end has passed, in order.
+  const std::vector<TestTrace>& traces() const { return traces_.traces(); }
+
+ private:
+  ForceTestCapture capture_;
+  std::size_t maxTraceSamples_;
+  TraceCollector traces_;
+};
+
+}  // namespace vestrix::capture
