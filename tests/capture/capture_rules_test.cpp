@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vestrix::capture {
 namespace {
 
@@ -50,6 +52,35 @@ TEST(Rules, AnEndAboveTheStartIsTheEndsFault) {
   EXPECT_TRUE(reading.invalid[static_cast<std::size_t>(RuleField::End)]);
   EXPECT_EQ(reading.rules.startLevel, 4);
   EXPECT_EQ(reading.rules.endLevel, 4);
+}
+
+// Limits that cross are never in effect: the pair before stays, and the box
+// just edited is the one marked. Equal limits are a pair (one value passes).
+TEST(Rules, CrossingLimitsNeverTakeEffect) {
+  CaptureSettings current;
+  current.lowerLimit = 500;
+  current.upperLimit = 800;
+  const auto read = [&](const char* lower, const char* upper, std::optional<RuleField> edited) {
+    return ReadCaptureRules({"10", "5", "0", "0", "0.5", "0.5", lower, upper}, current, QLatin1Char('.'), edited);
+  };
+  const RulesReading lowerTyped = read("900", "800", RuleField::Lower);
+  EXPECT_EQ(lowerTyped.rules.lowerLimit, 500);
+  EXPECT_EQ(lowerTyped.rules.upperLimit, 800);
+  EXPECT_TRUE(lowerTyped.invalid[static_cast<std::size_t>(RuleField::Lower)]);
+  EXPECT_FALSE(lowerTyped.invalid[static_cast<std::size_t>(RuleField::Upper)]);
+  const RulesReading upperTyped = read("500", "400", RuleField::Upper);
+  EXPECT_EQ(upperTyped.rules.lowerLimit, 500);
+  EXPECT_EQ(upperTyped.rules.upperLimit, 800);
+  EXPECT_TRUE(upperTyped.invalid[static_cast<std::size_t>(RuleField::Upper)]);
+  EXPECT_FALSE(upperTyped.invalid[static_cast<std::size_t>(RuleField::Lower)]);
+  // Read from a file, nothing was edited: the upper one is marked.
+  const RulesReading loaded = read("900", "800", std::nullopt);
+  EXPECT_EQ(loaded.rules.lowerLimit, 500);
+  EXPECT_TRUE(loaded.invalid[static_cast<std::size_t>(RuleField::Upper)]);
+  const RulesReading equal = read("650", "650", RuleField::Upper);
+  EXPECT_TRUE(equal.valid());
+  EXPECT_EQ(equal.rules.lowerLimit, 650);
+  EXPECT_EQ(equal.rules.upperLimit, 650);
 }
 
 // For compression the other way up: an end level below the start is the

@@ -46,6 +46,8 @@ TEST(ProcessCapability, NotShownWhereItWouldMislead) {
       {"a single test", Peaks({100}), 90, 110, Missing::TooFewTests},
       {"one test short", Peaks({98, 99, 101, 102}), 90, 110, Missing::TooFewTests},
       {"no tests", Peaks({}), 90, 110, Missing::TooFewTests},
+      // The tests are missing first, whatever else is.
+      {"no tests and no limits", Peaks({}), std::nullopt, std::nullopt, Missing::TooFewTests},
       {"equal peaks", Peaks({100, 100, 100, 100, 100, 100}), 90, 110, Missing::NoSpread},
       {"the lower limit only", Peaks({98, 99, 100, 101, 102}), 90, std::nullopt, Missing::Limits},
       {"the upper limit only", Peaks({98, 99, 100, 101, 102}), std::nullopt, 110, Missing::Limits},

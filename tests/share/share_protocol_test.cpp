@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"UnknownRequest", "{\"schema\":1,\"request\":\"reboot\"}", false, {}, false, {}},
         RequestCase{"EmptyMessage", "{\"schema\":1,\"request\":\"send\",\"message\":\"\"}", false, {}, false, {}},
         RequestCase{"OddHex", "{\"schema\":1,\"request\":\"send\",\"message\":\"041\"}", false, {}, false, {}},
+        // The longest message an instrument's report holds, 64 bytes, and one more.
+        RequestCase{"Longest", "{\"schema\":1,\"request\":\"send\",\"message\":\"" + std::string(128, '0') + "\"}",
+                    true, ClientRequest::Kind::Send, false, std::vector<std::uint8_t>(64, 0)},
         RequestCase{"TooLong",
                     "{\"schema\":1,\"request\":\"send\",\"message\":\"" + std::string(130, '0') + "\"}",
                     false,

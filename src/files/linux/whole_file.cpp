@@ -52,6 +52,31 @@ bool WriteAll(int fd, const QByteArray& data) {
 
 WriteFailure SystemFailure(int error) { return {false, QString::fromLocal8Bit(std::strerror(error))}; }
 
+// The process's umask, read where it does not change it (umask() itself
+// sets it, for every thread, until it is set back).
+mode_t CurrentUmask() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (!line.startsWith("Umask:")) continue;
+      bool ok = false;
+      const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+      if (ok) return static_cast<mode_t>(mask & 0777);
+    }
+  }
+  return 022;
+}
+
+// The folder's entry of the renamed file reaches the disk too.
+void SyncFolderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::optional<WriteFailure> WriteWholeFile(const QString& path, const QByteArray& content) {
@@ -67,7 +92,10 @@ std::optional<WriteFailure> WriteWholeFile(const QString& path, const QByteArray
   if (fd < 0) return SystemFailure(errno);
   int error = 0;
   if (!WriteAll(fd, content)) error = errno;
-  if (error == 0 && ::fchmod(fd, exists ? (existing.st_mode & 07777) : 0644) != 0) error = errno;
+  // The file it replaces keeps its mode (a file the user made private stays
+  // private); a new one gets what the user's umask leaves of 0666.
+  const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) error = errno;
@@ -75,6 +103,7 @@ std::optional<WriteFailure> WriteWholeFile(const QString& path, const QByteArray
     ::unlink(temporary.constData());
     return SystemFailure(error);
   }
+  SyncFolderOf(target);
   return std::nullopt;
 }
 
