@@ -187,5 +187,41 @@ TEST_F(CaptureTrustTest, OnlyReadablePeakLabels) {
   EXPECT_FALSE(page()->plot()->guides().peaks[1].text.isEmpty());
 }
 
+// A file under review: a run with the PC's clock and one without. Its
+// export gives the clocked test its date and leaves the other's empty, and
+// its report does not name the instrument plugged in now.
+TEST_F(CaptureTrustTest, AReviewedFileHasNoMadeUpDatesAndNoInstrumentOfNow) {
+  startCapturing();
+  QTemporaryDir dir;
+  QFile file(dir.filePath("day.csv"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const auto oneTest = [&](bool clocked) {
+    const char* values[] = {"0.00", "0.00", "20.00", "600.00", "20.00", "0.00", "0.00"};
+    file.write(clocked ? "Date;Time;Tensometr;\r\n" : "No.;Tensometr;\r\n");
+    for (int i = 0; i < 7; ++i) {
+      file.write(clocked ? "10-12-2026;9:0:0:" + QByteArray::number(i * 15) + ';' : QByteArray::number(i) + ';');
+      file.write(QByteArray(values[i]) + ";\r\n");
+    }
+  };
+  oneTest(true);
+  oneTest(false);
+  file.close();
+  ASSERT_TRUE(page()->load(file.fileName()));
+  ASSERT_EQ(page()->capture().tests().size(), 2u);
+  ASSERT_TRUE(page()->exportResults(dir.filePath("r.csv")));
+  QFile exported(dir.filePath("r.csv"));
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = exported.readAll().split('\n');
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_TRUE(lines[3].startsWith("1;10-12-2026;9:0:0:30;")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[4].startsWith("2;;;;")) << lines[4].toStdString();
+  const capture::ReportData report = page()->reportData();
+  EXPECT_EQ(report.header.source, file.fileName());
+  EXPECT_TRUE(report.header.instrument.isEmpty());
+  EXPECT_TRUE(report.header.serial.isEmpty());
+  EXPECT_TRUE(report.tests[0].dated);
+  EXPECT_FALSE(report.tests[1].dated);
+}
+
 }  // namespace
 }  // namespace vestrix::chart

@@ -148,9 +148,60 @@ TEST(TestReport, WithoutTestsStillAReportOfTwoPages) {
   EXPECT_EQ(layout.pages, 2);
   const std::optional<QString> text = PdfText(pdf);
   if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
-  // Who made it is said; what the instrument did not say is said so.
+  // Who made it is said; what the instrument did not say is said so, and
+  // why there is no Cp: the tests are what is missing first.
   EXPECT_TRUE(text->contains(QStringLiteral("not reported")));
+  EXPECT_TRUE(text->contains(QStringLiteral("fewer than 5 tests")));
+  EXPECT_FALSE(text->contains(QStringLiteral("both limits needed")));
   EXPECT_TRUE(text->contains(QStringLiteral("Page 2 of 2")));
+}
+
+// A reviewed file whose rules changed half-way, one test's samples no
+// longer kept: the instrument is not the one plugged in, the tests' own
+// dates are given, each set of rules with its tests and its Cp and Cpk,
+// and the test missing from the overlay is named.
+TEST(TestReport, AReviewedFileWithTwoRuleSets) {
+  capture::ReportData d = Batch(12);
+  d.header = {QStringLiteral("VESTRIX PC - 1.10"), {}, {}, {}, QStringLiteral("/data/day.csv")};
+  d.clock = {1'781'000'000'000, false};
+  capture::CaptureSettings narrow = d.ruleSets.at(0);
+  narrow.upperLimit = 105;
+  d.ruleSets.push_back(narrow);
+  for (std::size_t i = 6; i < d.tests.size(); ++i) d.tests[i].ruleSet = 1;
+  std::erase_if(d.traces, [](const capture::TestTrace& t) { return t.number == 2; });
+  const std::optional<QString> text = PdfText(ReportPdf(d, WordsOf(2, QLatin1Char('.'))));
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  // The PDF's text as read back: a ligature for "fi", the two columns side by side.
+  const QString flat = text->simplified().replace(QChar(0xfb01), QStringLiteral("fi"));
+  EXPECT_TRUE(flat.contains(QStringLiteral("Instrument not recorded in the file"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QString::fromUtf8("Rules 1 (tests 1\u20136)"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QString::fromUtf8("Rules 2 (tests 7\u201312)"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QStringLiteral("Cp, Cpk (rules 1)"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QStringLiteral("Not drawn (their samples are no longer kept): tests 2")))
+      << flat.toStdString();
+  const QString first = QString::fromUtf8(capture::IsoText(d.tests.front().startMs + d.clock.wallOffsetMs));
+  const QString last = QString::fromUtf8(capture::IsoText(d.tests.back().startMs + d.clock.wallOffsetMs));
+  EXPECT_TRUE(flat.contains(QStringLiteral("Tests ") + first + QString::fromUtf8(" \u2013"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(last)) << flat.toStdString();
+}
+
+// Many sets of rules do not fit the first page: it points at their own.
+TEST(TestReport, ManyRuleSetsGetAPageOfTheirOwn) {
+  capture::ReportData d = Batch(10);
+  const capture::CaptureSettings first = d.ruleSets.at(0);
+  for (std::size_t i = 0; i < d.tests.size(); ++i) {
+    capture::CaptureSettings r = first;
+    r.upperLimit = 110 + static_cast<double>(i);
+    if (i > 0) d.ruleSets.push_back(r);
+    d.tests[i].ruleSet = static_cast<int>(i);
+  }
+  ReportLayout layout;
+  const QByteArray pdf = ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
+  EXPECT_EQ(layout.pages, 3);
+  const std::optional<QString> text = PdfText(pdf);
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  EXPECT_TRUE(text->contains(QStringLiteral("10 sets of rules: see page 3")));
+  EXPECT_TRUE(text->simplified().contains(QStringLiteral("Rules 10 (tests 10)")));
 }
 
 }  // namespace
