@@ -31,10 +31,10 @@ RulesReading ReadCaptureRules(const std::array<QString, kRuleFields>& texts, con
   if (const auto v = read(RuleField::Before, 0, kMaxKeptSeconds)) rules.preSeconds = *v;
   if (const auto v = read(RuleField::After, 0, kMaxKeptSeconds)) rules.postSeconds = *v;
   // An end above the start (compression: below it) would end every test at
-  // its first sample.
+  // its first sample; so would an end kept from before (its box invalid)
+  // that a new start has passed.
   const bool pull = rules.direction == Direction::Tension;
-  if (!reading.invalid[static_cast<int>(RuleField::End)] &&
-      (pull ? rules.endLevel > rules.startLevel : rules.endLevel < rules.startLevel)) {
+  if (pull ? rules.endLevel > rules.startLevel : rules.endLevel < rules.startLevel) {
     reading.invalid[static_cast<int>(RuleField::End)] = true;
     rules.endLevel = pull ? std::min(current.endLevel, rules.startLevel) : std::max(current.endLevel, rules.startLevel);
   }

@@ -65,8 +65,13 @@ int RecordCommand(CommandContext& context) {
   state.runChanged(true);
 
   const auto failureText = [&state] {
-    return state.failureKind() == record::RecordFile::Failure::NotRegularFile ? std::string("not a regular file")
-                                                                              : state.failure().toStdString();
+    switch (state.failureKind()) {
+      case record::RecordFile::Failure::NotRegularFile: return std::string("not a regular file");
+      case record::RecordFile::Failure::InUse: return std::string("another program records into it");
+      case record::RecordFile::Failure::NoFile: return std::string("no file is named");
+      case record::RecordFile::Failure::System: break;
+    }
+    return state.failure().toStdString();
   };
   MeasurementRun run(context);
   long long records = 0;

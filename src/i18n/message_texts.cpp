@@ -46,6 +46,10 @@ constexpr TextRow kMessages[] = {
     {"IDS_REC_FAILED", "Błąd zapisu do %1: %2", "Cannot write %1: %2"},
     {"IDS_REC_RESUMED", "Zapis do %1 wznowiony", "Recording to %1 again"},
     {"IDS_REC_NOT_FILE", "Błąd zapisu do %1: to nie jest zwykły plik", "Cannot write %1: not a regular file"},
+    {"IDS_REC_IN_USE", "Do pliku %1 zapisuje inny program: nic nie jest zapisywane do czasu wyboru innego pliku",
+     "%1 is being recorded by another program: nothing is recorded until another file is chosen"},
+    {"IDS_REC_NO_FILE", "Nie wybrano pliku zapisu: nic nie jest zapisywane",
+     "No record file is chosen: nothing is recorded"},
     {"IDS_REC_RECREATED", "Plik %1 usunięto lub przeniesiono: zapis trwa w nowym pliku",
      "%1 was deleted or moved away: recording goes on in a new file"},
     // The save dialog does not ask to replace: records go to the end of a file.

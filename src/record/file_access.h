@@ -39,6 +39,14 @@ std::optional<Facts> FactsOf(int fd);
 // Of what a path names now; *error set when it names nothing.
 std::optional<Facts> FactsOfPath(const QString& path, int* error);
 
+// Claims the file for this descriptor alone among the programs that record
+// (another program's claim fails, however it opened the file; readers are
+// not kept out). True when claimed, or when the file system has no claims
+// to give; false with *error when another holds it.
+bool ClaimForRecording(int fd, int* error);
+// The error a claim held by another program gives.
+bool HeldByAnother(int error);
+
 // Once the file is known to be one: reads and writes wait again.
 void MakeBlocking(int fd);
 // Like write(2) and read(2): what was done, or -1 with errno; retried

@@ -16,6 +16,13 @@ bool TakeBackFragment(int fd, qsizetype length) {
 
 }  // namespace
 
+QString RecordFileName(const QString& chosen, const QString& filterExtension) {
+  if (vestrix::files::WithExtension(chosen, QStringLiteral(".txt")) == chosen) return chosen;
+  return vestrix::files::WithExtension(chosen, QStringLiteral(".csv")) == chosen
+             ? chosen
+             : vestrix::files::WithExtension(chosen, filterExtension);
+}
+
 RecordFile::RecordFile(std::function<std::int64_t()> monotonicMs) : now_(std::move(monotonicMs)) {}
 
 RecordFile::~RecordFile() { close(); }
@@ -34,6 +41,7 @@ void RecordFile::close() {
   nextTry_ = 0;
   error_.clear();
   errorNumber_ = 0;
+  inUsePath_.clear();
 }
 
 void RecordFile::fail(int error) {
@@ -46,14 +54,16 @@ void RecordFile::fail(int error) {
   closeDescriptor();
 }
 
-void RecordFile::failNotRegular() {
-  fail(EINVAL);
-  failure_ = Failure::NotRegularFile;
+void RecordFile::failNotRegular() { failAs(Failure::NotRegularFile, EINVAL); }
+
+void RecordFile::failAs(Failure failure, int error) {
+  fail(error);
+  failure_ = failure;
 }
 
 bool RecordFile::openAt(const QString& path) {
   if (path.isEmpty()) {
-    fail(ENOENT);
+    failAs(Failure::NoFile, ENOENT);
     return false;
   }
   const files::Opened opened = files::OpenForAppend(path);
@@ -70,6 +80,12 @@ bool RecordFile::openAt(const QString& path) {
   // Records go to files only, not to a device or a pipe that was named.
   if (!facts->regular) {
     failNotRegular();
+    return false;
+  }
+  // Two programs appending to one file would interleave their lines.
+  if (int error = 0; !files::ClaimForRecording(fd_, &error)) {
+    failAs(Failure::InUse, error);
+    inUsePath_ = path;
     return false;
   }
   files::MakeBlocking(fd_);
@@ -116,6 +132,8 @@ bool RecordFile::lostFromPath(const QString& path) {
 RecordFile::Outcome RecordFile::open(const QString& path) {
   if (fd_ >= 0) return Outcome::Written;
   if (attached_) return Outcome::Failed;
+  // The file of another program stays refused until another is chosen.
+  if (failing_ && failure_ == Failure::InUse && path == inUsePath_) return Outcome::Waiting;
   if (failing_ && now_() < nextTry_) return Outcome::Waiting;
   return openAt(path) ? Outcome::Written : Outcome::Failed;
 }

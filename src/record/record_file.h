@@ -29,6 +29,8 @@ class RecordFile {
   enum class Failure {
     System,          // the system refused: error() is its reason
     NotRegularFile,  // the path names a folder, a FIFO, a device...
+    InUse,           // another program records into the file: not tried again for this path in this run
+    NoFile,          // no file was chosen (an empty path)
   };
 
   // monotonicMs: a clock in milliseconds that never goes back.
@@ -79,6 +81,7 @@ class RecordFile {
   bool openAt(const QString& path);
   void fail(int error);
   void failNotRegular();
+  void failAs(Failure failure, int error);
   void closeDescriptor();
 
   std::function<std::int64_t()> now_;
@@ -94,9 +97,12 @@ class RecordFile {
   std::int64_t nextPathCheck_ = 0;
   QString error_;
   int errorNumber_ = 0;
+  QString inUsePath_;  // the path another program records into, while failing so
 };
 
-// The record file's rule: ".csv" added to a name without it.
-inline QString WithCsvExtension(const QString& chosen) { return files::WithExtension(chosen, QStringLiteral(".csv")); }
+// The record file's rule: a name that ends in one of the extensions the
+// file dialog offers (".csv", ".txt") stays as it is; another gets the one
+// of the dialog's filter chosen (".csv" by default).
+QString RecordFileName(const QString& chosen, const QString& filterExtension = QStringLiteral(".csv"));
 
 }  // namespace vestrix::record

@@ -20,8 +20,18 @@ QString ConfirmedSavePath(const QString& chosen, const QString& extension,
   return path;
 }
 
-QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                        QString* chosenExtension) {
+  QString selected;
+  const QString name =
+      QFileDialog::getSaveFileName(parent, title, folder, filter, &selected, QFileDialog::DontConfirmOverwrite);
+  if (chosenExtension != nullptr) {
+    // "TXT (*.txt)" -> ".txt"
+    const qsizetype star = selected.indexOf(QStringLiteral("*."));
+    const qsizetype end = selected.indexOf(QLatin1Char(')'), star);
+    *chosenExtension = star >= 0 && end > star ? selected.mid(star + 1, end - star - 1) : QString();
+  }
+  return name;
 }
 
 bool AskReplace(QWidget* parent, const QString& title, const QString& question) {

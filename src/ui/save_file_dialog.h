@@ -18,7 +18,10 @@ QString ConfirmedSavePath(const QString& chosen, const QString& extension,
 // The save dialog: its title, the folder it opens in, its filter. It asks
 // about nothing itself: the extension is added afterwards, and the file
 // that will be written is what a question must be about.
-QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+// chosenExtension: where given, the extension of the filter chosen (".txt"
+// for "TXT (*.txt)").
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                        QString* chosenExtension = nullptr);
 
 // "Replace it?", Yes or No (No by default).
 bool AskReplace(QWidget* parent, const QString& title, const QString& question);

@@ -54,6 +54,19 @@ TEST(Rules, AnEndAboveTheStartIsTheEndsFault) {
   EXPECT_EQ(reading.rules.endLevel, 4);
 }
 
+// An end box that holds no number keeps the end from before; a start typed
+// past it still leaves levels in the direction's order (found by fuzzing:
+// compression start 10 with the end kept at -5).
+TEST(Rules, AnEndKeptFromBeforeNeverCrossesANewStart) {
+  CaptureSettings current;
+  current.direction = Direction::Compression;
+  current.startLevel = -10;
+  current.endLevel = -5;
+  const RulesReading reading = ReadCaptureRules({"10", "5x", "0", "0", "0.5", "0.5", "", ""}, current, '.');
+  EXPECT_TRUE(reading.invalid[static_cast<std::size_t>(RuleField::End)]);
+  EXPECT_GE(reading.rules.endLevel, reading.rules.startLevel);
+}
+
 // Limits that cross are never in effect: the pair before stays, and the box
 // just edited is the one marked. Equal limits are a pair (one value passes).
 TEST(Rules, CrossingLimitsNeverTakeEffect) {

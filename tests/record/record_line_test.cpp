@@ -58,14 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "OUT1;OUT2;\r\n",
                                "1;0;\r\n"}));
 
-TEST(CsvExtension, IsAddedUnlessItIsExactlyCsv) {
-  EXPECT_EQ(WithCsvExtension("log"), "log.csv");
-  EXPECT_EQ(WithCsvExtension("log.txt"), "log.txt.csv");
-  EXPECT_EQ(WithCsvExtension("DATA.CSV"), "DATA.CSV.csv");
-  EXPECT_EQ(WithCsvExtension("report.csv"), "report.csv");
-  EXPECT_EQ(WithCsvExtension("/home/u/run.2026/data"), "/home/u/run.2026/data.csv");
-  EXPECT_EQ(WithCsvExtension("C:\\runs.old\\data"), "C:\\runs.old\\data.csv");
-  EXPECT_EQ(WithCsvExtension("/home/u/run.2026/data.csv"), "/home/u/run.2026/data.csv");
+TEST(RecordFileName, KeepsTheExtensionsTheDialogOffers) {
+  EXPECT_EQ(RecordFileName("log"), "log.csv");
+  // The dialog offers TXT too: its extension is kept, and given when chosen.
+  EXPECT_EQ(RecordFileName("log.txt"), "log.txt");
+  EXPECT_EQ(RecordFileName("log", ".txt"), "log.txt");
+  EXPECT_EQ(RecordFileName("log.csv", ".txt"), "log.csv");
+  EXPECT_EQ(RecordFileName("DATA.CSV"), "DATA.CSV.csv");
+  EXPECT_EQ(RecordFileName("report.csv"), "report.csv");
+  EXPECT_EQ(RecordFileName("/home/u/run.2026/data"), "/home/u/run.2026/data.csv");
+  EXPECT_EQ(RecordFileName("C:\\runs.old\\data"), "C:\\runs.old\\data.csv");
+  EXPECT_EQ(RecordFileName("/home/u/run.txt/data"), "/home/u/run.txt/data.csv");
 }
 
 }  // namespace

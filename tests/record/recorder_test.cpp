@@ -70,7 +70,33 @@ TEST_F(Recorder, AnEmptyPathIsAFailureNotAFile) {
   RecordSetup o = options();
   o.path.clear();
   EXPECT_TRUE(state.RecordingStep(sample, o).failedNow);
+  EXPECT_EQ(state.failureKind(), RecordFile::Failure::NoFile);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Two programs recording into one file: the second records nothing there
+// (no line of its own between the first one's), says so once, and keeps
+// refusing that file for the rest of its run, even once it is free; a
+// file chosen that is free takes its records.
+TEST_F(Recorder, AFileAnotherProgramRecordsIntoIsNotAppendedTo) {
+  RecordingState other{[] { return ClockReading{2026, 12, 10, 8, 0, 0, 0}; }, [this] { return nowMs; }};
+  state.runChanged(true);
+  other.runChanged(true);
+  const RecordSetup o = options();
+  ASSERT_TRUE(state.RecordingStep(sample, o).recorded);
+  const RecordingState::Step refused = other.RecordingStep(sample, o);
+  EXPECT_TRUE(refused.failedNow);
+  EXPECT_EQ(other.failureKind(), RecordFile::Failure::InUse);
+  state.RecordingStep(sample, o);
+  nowMs += 5000;  // no retry once a second for a file in use
+  EXPECT_FALSE(other.RecordingStep(sample, o).failedNow);
+  EXPECT_FALSE(other.storing());
+  state.runChanged(false);  // free now, but not chosen again
+  EXPECT_FALSE(other.RecordingStep(sample, o).resumedNow);
+  EXPECT_EQ(file(), "No.;\r\n0;\r\n1;\r\n");
+  const RecordingState::Step elsewhere = other.RecordingStep(sample, options("free.csv"));
+  EXPECT_TRUE(elsewhere.resumedNow);
+  EXPECT_FALSE(file("free.csv").empty());
 }
 
 // A file that another program (or a power cut) left in the middle of a

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,23 @@ std::optional<Facts> FactsOfPath(const QString& path, int* error) {
   }
   return FromStat(st);
 }
+
+// flock: held by the open file, so two programs (or two opens in one)
+// exclude each other, and it goes with the descriptor, however the program ends.
+bool ClaimForRecording(int fd, int* error) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;
+  if (errno == EWOULDBLOCK) {
+    *error = errno;
+    return false;
+  }
+  return true;  // a file system without locks (ENOLCK...): recorded all the same
+}
+
+bool HeldByAnother(int error) { return error == EWOULDBLOCK; }
 
 void MakeBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);

@@ -58,10 +58,18 @@ void RecordingControl::report(const RecordingState::Step& step, const QString& p
   const QStringList paths{path};
   if (step.recreatedNow) host_.say(host_.message(QStringLiteral("IDS_REC_RECREATED")).arg(path), paths);
   if (step.failedNow) {
-    host_.say(state_.failureKind() == RecordFile::Failure::NotRegularFile
-                  ? host_.message(QStringLiteral("IDS_REC_NOT_FILE")).arg(path)
-                  : host_.message(QStringLiteral("IDS_REC_FAILED")).arg(path, state_.failure()),
-              paths);
+    switch (state_.failureKind()) {
+      case RecordFile::Failure::NotRegularFile:
+        host_.say(host_.message(QStringLiteral("IDS_REC_NOT_FILE")).arg(path), paths);
+        break;
+      case RecordFile::Failure::InUse:
+        host_.say(host_.message(QStringLiteral("IDS_REC_IN_USE")).arg(path), paths);
+        break;
+      case RecordFile::Failure::NoFile: host_.say(host_.message(QStringLiteral("IDS_REC_NO_FILE")), {}); break;
+      case RecordFile::Failure::System:
+        host_.say(host_.message(QStringLiteral("IDS_REC_FAILED")).arg(path, state_.failure()), paths);
+        break;
+    }
   }
   if (step.resumedNow) host_.say(host_.message(QStringLiteral("IDS_REC_RESUMED")).arg(path), paths);
 }
@@ -73,7 +81,7 @@ void RecordingControl::refreshStatus() {
 void RecordingControl::chooseFile() {
   const QString chosen = host_.chooseRecordFile();
   if (chosen.isEmpty()) return;
-  const QString path = WithCsvExtension(chosen);
+  const QString path = RecordFileName(chosen);
   group_.fileEdit()->setText(path);
   // Records are appended to a file that exists: the dialog asked nothing,
   // so the status bar says it.

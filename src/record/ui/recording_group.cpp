@@ -1,5 +1,6 @@
 #include "record/ui/recording_group.h"
 
+#include "record/record_file.h"
 #include "ui/compact_combo_style.h"
 #include "ui/placement.h"
 
@@ -78,7 +79,10 @@ std::vector<ui::SettingsRow> RecordingGroup::settingsRows() const {
 }
 
 QString AskRecordFile(QWidget* parent, const QString& title, const QString& current) {
-  return ui::AskSaveFileName(parent, title, ui::FolderOf(current), QStringLiteral("CSV (*.csv);;TXT (*.txt)"));
+  QString extension;
+  const QString chosen =
+      ui::AskSaveFileName(parent, title, ui::FolderOf(current), QStringLiteral("CSV (*.csv);;TXT (*.txt)"), &extension);
+  return chosen.isEmpty() ? chosen : RecordFileName(chosen, extension.isEmpty() ? QStringLiteral(".csv") : extension);
 }
 
 }  // namespace vestrix::record

@@ -63,6 +63,25 @@ std::optional<Facts> FactsOfPath(const QString& path, int* error) {
   return FromStat(st);
 }
 
+// A lock on one byte far beyond any record file's end: writers that claim
+// it exclude each other, and readers, who read below it, are never kept out.
+bool ClaimForRecording(int fd, int* error) {
+  const HANDLE file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE) return true;
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFE;
+  at.OffsetHigh = 0x7FFFFFFF;
+  if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+    *error = EBUSY;
+    return false;
+  }
+  return true;  // a file system without locks: recorded all the same
+}
+
+bool HeldByAnother(int error) { return error == EBUSY; }
+
 // Reads and writes of the C library on Windows never block on their own.
 void MakeBlocking(int) {}
 

@@ -1,5 +1,6 @@
 // Killed in the middle of a run (a process of its own, SIGKILL), the
 // program leaves every record it made complete in the file.
+#include "record/recorder.h"
 #include "support/child_process.h"
 
 #include <QFile>
@@ -45,6 +46,34 @@ TEST(RecordingKill, EveryRecordMadeIsCompleteInTheFile) {
     ASSERT_TRUE(fields[4].isEmpty()) << lines[i].toStdString();
     EXPECT_EQ(fields[2].toInt(), i - 1) << "gap or repeat at line " << i;
   }
+}
+
+// Another program recording into a file: this one refuses to append there.
+// Killed, the other program leaves the file free (the claim goes with it).
+TEST(RecordingKill, AFileAnotherProgramRecordsIntoIsRefusedUntilItEnds) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("shared.csv");
+  qputenv("VESTRIX_RECORD_FILE", path.toLocal8Bit());
+  testing::ChildProcess program(RECORD_PROBE);
+  ASSERT_TRUE(program.started());
+  ASSERT_EQ(program.readLine(20000), "recording");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (QFileInfo(path).size() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  RecordingState here([] { return ClockReading{2026, 12, 10, 8, 0, 0, 0}; }, [] { return std::int64_t{0}; });
+  RecordSetup setup;
+  setup.columns = {false, false, true, false, false, false, false, false};
+  setup.path = path;
+  here.runChanged(true);
+  EXPECT_TRUE(here.RecordingStep(protocol::MeasurementSample{}, setup).failedNow);
+  EXPECT_EQ(here.failureKind(), RecordFile::Failure::InUse);
+  program.signal(SIGKILL);
+  EXPECT_EQ(program.wait(), -1);
+  here.runChanged(false);
+  here.runChanged(true);
+  EXPECT_TRUE(here.RecordingStep(protocol::MeasurementSample{}, setup).recorded);
+  EXPECT_TRUE(here.storing());
 }
 
 }  // namespace
