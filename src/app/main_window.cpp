@@ -58,7 +58,7 @@ TFMain::TFMain(hid::Platform& platform, QString configFilePath, ProgramFiles fil
   DataTimer = &link_->pollTimer();
   DataTimer->setObjectName(QStringLiteral("DataTimer"));
   sharing_ = std::make_unique<InstrumentSharing>(
-      *link_, [this] { return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated); });
+      *link_, [this] { return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated, nullptr); });
   buildFrame();
   // The window's texts are the English ones: nothing is applied yet.
   translator_ = std::make_unique<i18n::Translator>(this, i18n::BuiltinTranslationTable(), QStringLiteral("TFMain"),

@@ -135,7 +135,7 @@ const std::vector<CommandSpec> kCommands = {
      {{"--duration", "SECONDS", "stop after this time"},
       {"--client-buffer", "KIB",
        "what a client that stops reading may fall behind before it is let go\n"
-       "(default 1024 KiB: about a minute of measurements)"}},
+       "(default 1024 KiB: about 40 seconds of measurements)"}},
      "While it serves, watch, record, get, set, tare, calibrate, reset-minmax and tests in\n"
      "other programs of this user go through it, with the same results; 'list' still shows\n"
      "the devices themselves. The window serves the instrument the same way when \"Share the\n"

@@ -2,6 +2,7 @@
 
 #include "cli/exit_code.h"
 #include "cli/shared_session.h"
+#include "clock/local_clock.h"
 #include "device/access_help.h"
 #include "device/device_selector.h"
 #include "numbers/number_input.h"
@@ -86,17 +87,30 @@ sim::Signal CommandContext::demoSignal() const {
 
 std::unique_ptr<SharedSession> CommandContext::served() {
   if (!env_.serverAddress) return nullptr;
-  const std::string address = env_.serverAddress(args_.has("--demo"));
+  const std::string address = env_.serverAddress(args_.has("--demo"), nullptr);
   if (address.empty()) return nullptr;
+  // The devices are used where no program serves: said where one is there
+  // but cannot be used, so that its instrument is not taken for this one.
   std::string error;
-  std::unique_ptr<share::LocalStream> stream = share::ConnectLocal(address, SharedSession::kQueueLimit, &error);
-  if (!stream) return nullptr;
-  // A server that does not say who it serves in time is not used.
-  std::unique_ptr<SharedSession> shared = SharedSession::Open(std::move(stream), InstrumentSession::kReplyTimeoutMs);
-  if (!shared) return nullptr;
+  std::unique_ptr<share::LocalStream> stream =
+      share::ConnectLocal(address, SharedSession::kQueueLimit, InstrumentSession::kReplyTimeoutMs, &error);
+  if (!stream) {
+    if (!error.empty()) note(error + ": using the devices");
+    return nullptr;
+  }
+  std::string why;
+  std::unique_ptr<SharedSession> shared =
+      SharedSession::Open(std::move(stream), InstrumentSession::kReplyTimeoutMs, &why);
+  if (!shared) {
+    note("the program serving the instrument at " + address + " " + why + ": using the devices");
+    return nullptr;
+  }
   // Another instrument than the one named: this program goes to its own.
   const share::InstrumentIdentity served = shared->identity();
   if (!device::DeviceSelector(wanted_).names(served.node, served.serial, served.port)) return nullptr;
+  if (args_.has("--signal")) {
+    note("--signal is not used: another program serves the simulated instrument (" + address + ")");
+  }
   return shared;
 }
 
@@ -163,6 +177,16 @@ std::optional<double> CommandContext::positive(const std::string& option, const 
 QString CommandContext::settingsFile() const {
   if (!env_.settingsFile.isEmpty()) return env_.settingsFile;
   return settings::ConfigFilePath(QCoreApplication::applicationDirPath(), SettingsName(args_.has("--demo")));
+}
+
+std::int64_t CommandContext::measuredUnixMs() {
+  const std::optional<std::int64_t> at = session_ ? session_->measuredAtMs() : std::nullopt;
+  return at ? *at : env_.unixMs();
+}
+
+record::ClockReading CommandContext::measuredLocalClock() {
+  const std::optional<std::int64_t> at = session_ ? session_->measuredAtMs() : std::nullopt;
+  return at ? clock::LocalClockAt(*at) : env_.localClock();
 }
 
 }  // namespace vestrix::cli

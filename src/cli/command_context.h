@@ -82,6 +82,11 @@ class CommandContext {
   // Times in UTC (--utc) rather than with the zone's offset.
   bool utc() const { return args_.has("--utc"); }
 
+  // When the measurement being handed over was taken, on the PC's clock:
+  // the serving program's time where one serves the instrument, else now.
+  std::int64_t measuredUnixMs();
+  record::ClockReading measuredLocalClock();
+
   // The settings file of the window the program goes with.
   QString settingsFile() const;
 

@@ -46,7 +46,8 @@ struct ConsoleEnvironment {
   std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange = net::SystemTcpExchange;
   // Where a program serving the instrument listens (for the demo, or not);
   // empty, or no function: no program does.
-  std::function<std::string(bool demo)> serverAddress = share::ServerAddress;
+  // Where a program serving the instrument listens ("" and why when nowhere).
+  std::function<std::string(bool demo, std::string* why)> serverAddress = share::ServerAddress;
 };
 
 // The environment of the running program: standard streams, the system's

@@ -23,8 +23,12 @@ void InstrumentSession::check() {
 }
 
 bool InstrumentSession::waitFor(const std::function<bool()>& done, int timeoutMs) {
-  if (done()) return true;
-  if (interrupted_) return false;
+  std::function<bool()> outerEnded = std::exchange(ended_, [&] { return interrupted_ || done(); });
+  handOverPending();
+  if (done() || interrupted_) {
+    ended_ = std::move(outerEnded);
+    return done();
+  }
   QEventLoop loop;
   QTimer deadline;
   deadline.setSingleShot(true);
@@ -35,6 +39,7 @@ bool InstrumentSession::waitFor(const std::function<bool()>& done, int timeoutMs
   });
   loop.exec();
   check_ = std::move(outer);
+  ended_ = std::move(outerEnded);
   return done();
 }
 

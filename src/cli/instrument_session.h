@@ -74,6 +74,11 @@ class InstrumentSession : protected protocol::MessageSink {
   // The instrument came or went after the first look.
   std::function<void(bool connected)> onConnection;
   std::uint64_t measurements() const { return measurements_; }
+  // When the measurement being handed over was taken, on the PC's clock
+  // (milliseconds since the epoch), where another program took it: a client
+  // reads a server's lines late, so its own clock would date them wrong.
+  // Nothing for this program's own measurements: now is their time.
+  virtual std::optional<std::int64_t> measuredAtMs() const { return std::nullopt; }
 
  protected:
   // A request (one code) to the instrument, and one measurement asked for.
@@ -83,6 +88,12 @@ class InstrumentSession : protected protocol::MessageSink {
   virtual const protocol::MeasurementSample& sample() const = 0;
   // The wait in progress looks again.
   void check();
+  // Whether the wait in progress has what it waits for (or was
+  // interrupted): messages that came with the last ones are then left for
+  // later, so that "--count N" hands over N and not what came with the Nth.
+  bool waitEnded() const { return ended_ && ended_(); }
+  // Messages that came earlier and were left for later, handed over now.
+  virtual void handOverPending() {}
   void connectionChanged(bool connected);
 
   // The instrument's messages.
@@ -99,6 +110,7 @@ class InstrumentSession : protected protocol::MessageSink {
   std::map<std::uint8_t, protocol::ParameterValue> replies_;
   std::map<std::uint8_t, std::uint64_t> handled_;
   std::function<void()> check_;
+  std::function<bool()> ended_;
 };
 
 }  // namespace vestrix::cli

@@ -60,7 +60,7 @@ int RecordCommand(CommandContext& context) {
   const std::string shown = toOutput ? std::string("standard output") : setup.path.toStdString();
 
   context.connect();
-  record::RecordingState state(env.localClock, env.monotonicMs);
+  record::RecordingState state([&context] { return context.measuredLocalClock(); }, env.monotonicMs);
   if (toOutput) state.recordTo(env.outDescriptor);
   state.runChanged(true);
 

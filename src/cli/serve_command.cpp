@@ -16,8 +16,9 @@ int ServeCommand(CommandContext& context) {
   const std::size_t queueLimit = static_cast<std::size_t>(
       std::min<long long>(context.count("--client-buffer").value_or(1024), 1024 * 1024) * 1024);
   ConsoleEnvironment& env = context.env();
-  const std::string address = env.serverAddress ? env.serverAddress(context.args().has("--demo")) : std::string();
-  if (address.empty()) throw CommandEnd{kNoAccess, "no private folder for the socket (XDG_RUNTIME_DIR)"};
+  std::string why = "no place to listen at";
+  const std::string address = env.serverAddress ? env.serverAddress(context.args().has("--demo"), &why) : std::string();
+  if (address.empty()) throw CommandEnd{kNoAccess, "no private folder for the socket: " + why};
   // The instrument itself, never through another server.
   DeviceSession& session = context.lookAtDevices();
   context.connect();

@@ -7,10 +7,12 @@
 
 namespace vestrix::cli {
 
-std::unique_ptr<SharedSession> SharedSession::Open(std::unique_ptr<share::LocalStream> stream, int timeoutMs) {
+std::unique_ptr<SharedSession> SharedSession::Open(std::unique_ptr<share::LocalStream> stream, int timeoutMs,
+                                                   std::string* why) {
   std::unique_ptr<SharedSession> session(new SharedSession(std::move(stream)));
   if (!session->waitFor([&] { return session->greeted_ || !session->lost_.empty(); }, timeoutMs) ||
       !session->greeted_) {
+    *why = session->lost_.empty() ? "did not say what it serves within a second" : session->lost_;
     return nullptr;
   }
   return session;
@@ -28,12 +30,18 @@ SharedSession::~SharedSession() {
 
 void SharedSession::received(const char* data, std::size_t size) {
   lines_.append(data, size);
-  std::string line;
-  while (stream_->isOpen() && lines_.next(&line)) {
-    if (const std::optional<share::ServerLine> parsed = share::ParseServerLine(line)) serverLine(*parsed);
-  }
+  handOverPending();
   if (lines_.overflowed()) stream_->close();
   check();
+}
+
+// A line at a time, until the wait in progress has what it waits for: the
+// rest stays for the next wait, in order.
+void SharedSession::handOverPending() {
+  std::string line;
+  while (stream_->isOpen() && !waitEnded() && lines_.next(&line)) {
+    if (const std::optional<share::ServerLine> parsed = share::ParseServerLine(line)) serverLine(*parsed);
+  }
 }
 
 void SharedSession::serverLine(const share::ServerLine& line) {
@@ -55,18 +63,23 @@ void SharedSession::serverLine(const share::ServerLine& line) {
     case share::ServerLine::Type::Message:
       // Measurements only while watching: one asked for before a stop may still come.
       if (line.type == share::ServerLine::Type::Measurement && !watching_) break;
+      measuredAt_ = line.type == share::ServerLine::Type::Measurement ? line.unixMs : std::nullopt;
       protocol::DispatchMessage(line.message.data(), line.message.size(), *this, sample_, QLatin1Char('.'));
+      measuredAt_.reset();
       break;
     case share::ServerLine::Type::Error:
+      // Before the greeting, an error is the server refusing this client.
+      if (!greeted_ && lost_.empty()) lost_ = "refused this program: " + line.error;
+      break;
     case share::ServerLine::Type::Other: break;
   }
 }
 
+// The session is over: said once, by lost(), not also as an instrument
+// that went and may come back.
 void SharedSession::closed() {
   if (lost_.empty()) lost_ = "the program serving the instrument has ended or let this one go";
-  const bool before = connected_;
   connected_ = false;
-  if (before) connectionChanged(false);
   interrupt();
 }
 

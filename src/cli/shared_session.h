@@ -18,8 +18,10 @@ class SharedSession : public InstrumentSession {
   static constexpr std::size_t kQueueLimit = 64 * 1024;
 
   // The session once the server has said who it serves, within the time;
-  // nothing when it has not (a server that does not answer is not used).
-  static std::unique_ptr<SharedSession> Open(std::unique_ptr<share::LocalStream> stream, int timeoutMs);
+  // nothing, and why, when it has not (a server that does not answer, or
+  // refuses, is not used).
+  static std::unique_ptr<SharedSession> Open(std::unique_ptr<share::LocalStream> stream, int timeoutMs,
+                                             std::string* why);
   ~SharedSession() override;
 
   Link discover() override { return connected_ ? Link::Connected : Link::NoInstrument; }
@@ -29,6 +31,7 @@ class SharedSession : public InstrumentSession {
   share::InstrumentIdentity identity() const override { return identity_; }
   const std::optional<device::Refusal>& refusal() const override { return refusal_; }
   std::string lost() const override { return lost_; }
+  std::optional<std::int64_t> measuredAtMs() const override { return measuredAt_; }
   void write(const protocol::Command& command) override;
   measure::ForceUnit unit() const override { return unit_; }
   void startPolling() override { watch(true); }
@@ -39,6 +42,7 @@ class SharedSession : public InstrumentSession {
   void poll() override { watch(true); }
   const protocol::MeasurementSample& sample() const override { return sample_; }
   void valueReplied(const protocol::ParameterValue& value) override;
+  void handOverPending() override;
 
  private:
   explicit SharedSession(std::unique_ptr<share::LocalStream> stream);
@@ -58,6 +62,7 @@ class SharedSession : public InstrumentSession {
   std::string lost_;
   measure::ForceUnit unit_ = measure::ForceUnit::Unknown;
   protocol::MeasurementSample sample_;
+  std::optional<std::int64_t> measuredAt_;
 };
 
 }  // namespace vestrix::cli

@@ -178,7 +178,11 @@ int TestsCommand(CommandContext& context) {
     MeasurementRun measurements(context);
     measurements.run(
         [&](const protocol::MeasurementSample& sample) {
-          if (run.feed(env.monotonicMs(), sample.tensValue)) {
+          // On the serving program's clock where one serves: its times, not
+          // when this program read them, make the tests' durations.
+          const std::optional<std::int64_t> at = context.look().measuredAtMs();
+          const std::int64_t now = at ? *at - data.clock.wallOffsetMs : env.monotonicMs();
+          if (run.feed(now, sample.tensValue)) {
             context.print(Line(capture::TestLine(run.capture().tests().back(), data.clock, env.decimalSeparator)));
           }
         },

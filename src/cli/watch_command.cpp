@@ -105,18 +105,19 @@ int WatchCommand(CommandContext& context) {
           case WatchFormat::Text: line = TextLine(sample, env.decimalSeparator, unit()); break;
           case WatchFormat::Json:
             // The node as it is now: the instrument is followed across a replug.
-            line = JsonLine(
-                sample, {static_cast<std::uint64_t>(measured - 1), context.deviceNode(), env.unixMs(), context.utc()},
-                unit());
+            line = JsonLine(sample,
+                            {static_cast<std::uint64_t>(measured - 1), context.deviceNode(), context.measuredUnixMs(),
+                             context.utc()},
+                            unit());
             break;
           case WatchFormat::Csv:
-            line = Line(record::RecordFields(sample, columns, env.localClock(), static_cast<int>(printed),
+            line = Line(record::RecordFields(sample, columns, context.measuredLocalClock(), static_cast<int>(printed),
                                              env.decimalSeparator));
             break;
           case WatchFormat::Influx:
             // A database keeps one point per series and time: two measurements
             // in one millisecond get times a nanosecond apart.
-            lastNs = std::max(env.unixMs() * 1000000, lastNs + 1);
+            lastNs = std::max(context.measuredUnixMs() * 1000000, lastNs + 1);
             line = InfluxLine(sample, context.deviceNode(), lastNs, unit());
             break;
         }

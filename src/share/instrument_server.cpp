@@ -23,6 +23,12 @@ InstrumentServer::~InstrumentServer() {
 }
 
 void InstrumentServer::take(std::unique_ptr<LocalStream> stream) {
+  if (clients_.size() >= kMaxClients) {
+    stream->send(
+        ErrorLine("the serving program serves " + std::to_string(kMaxClients) + " programs already: try again later"));
+    stream->close();
+    return;
+  }
   const std::uint64_t id = nextId_++;
   auto client = std::make_unique<Client>();
   client->stream = std::move(stream);
@@ -74,7 +80,8 @@ void InstrumentServer::closed(std::uint64_t id) {
 
 void InstrumentServer::deliver(std::uint64_t id, Client& client, const std::string& line) {
   if (!client.stream->isOpen()) return;
-  if (!client.stream->send(line)) {
+  // A client that went away is no news; one that stopped reading is.
+  if (!client.stream->send(line) && client.stream->overflowed()) {
     ++letGo_;
     if (onNote) onNote("a program served stopped reading: let go (client " + std::to_string(id) + ")");
   }

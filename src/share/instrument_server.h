@@ -26,8 +26,11 @@ namespace vestrix::share {
 // Everything runs on the thread of the event loop.
 class InstrumentServer {
  public:
-  // About a minute of measurements for a client that has fallen behind.
+  // About 40 s of measurements (lines of about 380 bytes, 67 a second) for
+  // a client that has fallen behind.
   static constexpr std::size_t kClientQueueLimit = 1024 * 1024;
+  // Programs served at once; the next is told so and let go.
+  static constexpr std::size_t kMaxClients = 64;
 
   // What the holder of the instrument gives the server.
   struct Holder {

@@ -23,6 +23,9 @@ class LocalStream {
   virtual bool isOpen() const = 0;
   // Bytes not taken by the peer yet.
   virtual std::size_t queued() const = 0;
+  // Whether it closed because its peer stopped taking what was sent (the
+  // queue reached its bound), not because the peer went away.
+  virtual bool overflowed() const = 0;
 
   // The bytes as they come. Then once, from the event loop: the end (the
   // peer closed, an error, the queue full, or close()). Either may release
@@ -42,15 +45,19 @@ class LocalListener {
 };
 
 // Where the program serving the instrument listens for this user: the
-// simulated instrument of the demo at an address of its own.
-std::string ServerAddress(bool demo);
+// simulated instrument of the demo at an address of its own. "" when
+// there is no such place, and why in *why where given.
+std::string ServerAddress(bool demo, std::string* why = nullptr);
 
 // Listens at the address, reachable by this user only; nothing, and why,
 // when it cannot (a server answers there already, or what is there is not
 // one of ours: it is never replaced). queueLimit bounds each stream's queue.
 std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error);
 
-// Connects to the address; nothing, and why, when no server answers there.
-std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_t queueLimit, std::string* error);
+// Connects to the address within the time; nothing when no server is
+// there (*error empty), or when one is there but does not take the
+// connection in time, or refuses it (*error says so).
+std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_t queueLimit, int timeoutMs,
+                                          std::string* error);
 
 }  // namespace vestrix::share

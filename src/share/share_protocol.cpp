@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace vestrix::share {
 
 namespace {
@@ -117,6 +120,12 @@ std::optional<ServerLine> ParseServerLine(const std::string& line) {
     if (!message) return std::nullopt;
     parsed.type = type == QLatin1String("message") ? ServerLine::Type::Message : ServerLine::Type::Measurement;
     parsed.message = std::move(*message);
+    // The time is the server's: a client that reads late must not date the
+    // measurement by its own clock. Milliseconds within ±100,000 years.
+    const QJsonValue at = o->value(QLatin1String("unix_ms"));
+    if (parsed.type == ServerLine::Type::Measurement && at.isDouble() && std::abs(at.toDouble()) < 3.2e15) {
+      parsed.unixMs = static_cast<std::int64_t>(std::llround(at.toDouble()));
+    }
   } else if (type == QLatin1String("error")) {
     parsed.type = ServerLine::Type::Error;
     parsed.error = o->value(QLatin1String("error")).toString().toStdString();
@@ -144,7 +153,13 @@ std::optional<ClientRequest> ParseClientRequest(const std::string& line, std::st
   ClientRequest parsed;
   if (request == QLatin1String("watch")) {
     parsed.kind = ClientRequest::Kind::Watch;
-    parsed.on = o->value(QLatin1String("on")).toBool(true);
+    // "on" is true or false; left out, it is true. Anything else is no request.
+    const QJsonValue on = o->value(QLatin1String("on"));
+    if (!on.isUndefined() && !on.isBool()) {
+      *error = "\"on\" is true or false";
+      return std::nullopt;
+    }
+    parsed.on = on.toBool(true);
     return parsed;
   }
   if (request == QLatin1String("send")) {

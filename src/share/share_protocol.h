@@ -54,6 +54,7 @@ struct ServerLine {
   InstrumentIdentity identity;          // Hello, Connection
   bool connected = false;               // Hello, Connection
   std::vector<std::uint8_t> message{};  // Measurement, Message
+  std::optional<std::int64_t> unixMs;   // Measurement: when the server took it, on its clock
   std::string error{};                  // Error
 };
 // Nothing for a line that is not a JSON object of this schema.

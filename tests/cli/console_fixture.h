@@ -149,7 +149,7 @@ class ConsoleRunner {
     env.decimalSeparator = separator;
     env.reportProgram = reportProgram;
     if (tcpExchange) env.tcpExchange = tcpExchange;
-    env.serverAddress = [this](bool) { return serverAddress; };
+    env.serverAddress = [this](bool, std::string*) { return serverAddress; };
     ConsoleRun result;
     result.code = RunConsole(arguments, env);
     if (output.stream != nullptr) std::fclose(output.stream);

@@ -69,9 +69,35 @@ wait "$slow" || status=$?
 grep -q "has ended or let this one go" "$dir/slow.err" || { cat "$dir/slow.err"; exit 1; }
 check_lines "$dir/slow" >/dev/null
 
+# A client stopped for a second while both cores are kept busy finds many
+# lines at once when it goes on: --count still gives exactly that many.
+busy=()
+for _ in 1 2; do
+  (while :; do :; done) &
+  busy+=("$!")
+done
+pids+=("${busy[@]}")
+"$cli" --demo watch --count 50 --format json >"$dir/late" 2>"$dir/late.err" &
+late=$!
+"$cli" --demo record "$dir/late.csv" --count 50 --columns no 2>"$dir/late-record.err" &
+late_record=$!
+pids+=("$late" "$late_record")
+await "the late client's first line" test -s "$dir/late"
+kill -STOP "$late" "$late_record"
+sleep 1
+kill -CONT "$late" "$late_record"
+wait "$late" || { echo "the late client ended with $?: $(cat "$dir/late.err")"; exit 1; }
+wait "$late_record" || { echo "the late recording ended with $?: $(cat "$dir/late-record.err")"; exit 1; }
+kill "${busy[@]}"
+n=$(check_lines "$dir/late")
+[ "$n" -eq 50 ] || { echo "the client stopped for a second has $n lines, not 50"; exit 1; }
+n=$(grep -c '^[0-9]*;' "$dir/late.csv")
+[ "$n" -eq 50 ] || { echo "the recording stopped for a second has $n records, not 50"; exit 1; }
+
 kill -TERM "$server"
 status=0
 wait "$server" || status=$?
 [ "$status" -eq 0 ] || { echo "the server ended with $status: $(cat "$dir/serve.err")"; exit 1; }
 [ ! -e "$socket" ] || { echo "the socket is left behind"; exit 1; }
-echo "two clients with $count measurements each, whole and without a gap; the stopped one let go"
+echo "two clients with $count measurements each, whole and without a gap; the stopped one let go; one stopped" \
+     "for a second on busy cores with exactly its 50 lines and records"

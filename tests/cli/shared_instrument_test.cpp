@@ -4,8 +4,10 @@
 #include "cli/console_fixture.h"
 #include "cli/device_session.h"
 #include "cli/exit_code.h"
+#include "clock/local_clock.h"
 #include "hid/simulated/sim_bus.h"
 #include "measure/force_unit.h"
+#include "protocol/message_codes.h"
 #include "protocol/parameter_table.h"
 #include "share/instrument_server.h"
 #include "share/pass_to_instrument.h"
@@ -120,6 +122,64 @@ TEST_F(SharedInstrument, WatchGetsEveryMeasurementNumberedWithTheServedDevice) {
   EXPECT_EQ(platformsMade, 0);
 }
 
+// A client that read late (stopped, a busy machine) finds many lines in one
+// read: --count N still hands over N, and the times written are the
+// serving program's, not the moment this one read them.
+TEST_F(SharedInstrument, CountIsExactAndTimesAreTheServersWhenLinesComeInABurst) {
+  held->onInstrumentMessage = [this](const std::uint8_t* d, std::size_t n) {
+    if (!server) return;
+    // Each measurement as thirty, written at once: they reach the client together.
+    for (int copies = d[0] == protocol::kReadMeasurement ? 30 : 1; copies > 0; --copies)
+      server->instrumentMessage(d, n);
+  };
+  for (const char* format : {"json", "csv", "influx"}) {
+    const ConsoleRun watch = run({"watch", "--count", "5", "--format", format});
+    ASSERT_EQ(watch.code, kDone) << watch.err;
+    const std::vector<std::string> lines = Lines(watch.out);
+    ASSERT_EQ(lines.size(), std::string(format) == "csv" ? 6u : 5u) << format << "\n" << watch.out;
+    if (std::string(format) == "json") {
+      for (const std::string& line : lines) {
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object().value("unix_ms").toInteger(),
+                  1797000000000);
+      }
+    }
+    if (std::string(format) == "influx") {
+      EXPECT_NE(lines[0].find(" 1797000000000000000"), std::string::npos) << lines[0];
+    }
+  }
+  const ConsoleRun record = run({"record", "-", "--count", "7", "--columns", "date,time,no"});
+  EXPECT_EQ(record.code, kDone) << record.err;
+  const std::vector<std::string> records = Lines(file("stdout"));
+  ASSERT_EQ(records.size(), 8u);
+  // The server's 1797000000000 ms, as this PC's local clock reads it.
+  const record::ClockReading at = clock::LocalClockAt(1797000000000);
+  const std::string date = std::to_string(at.day) + "-" + std::to_string(at.month) + "-" + std::to_string(at.year);
+  for (std::size_t i = 1; i < records.size(); ++i) EXPECT_EQ(records[i].rfind(date + ";", 0), 0u) << records[i];
+}
+
+// A --signal asked for is not the served instrument's: said, not ignored.
+TEST_F(SharedInstrument, ASignalAskedForThatTheServerDoesNotUseIsSaid) {
+  const ConsoleRun get = run({"--demo", "--signal", "tests", "get", "TensRange"});
+  EXPECT_EQ(get.code, kDone) << get.err;
+  EXPECT_NE(get.err.find("--signal is not used: another program serves the simulated instrument"), std::string::npos)
+      << get.err;
+}
+
+// A program that takes the connection and never says what it serves is
+// not used, and that is said: the devices are used instead.
+TEST_F(SharedInstrument, AServerThatSaysNothingIsSaidAndNotUsed) {
+  server.reset();
+  std::string error;
+  std::unique_ptr<share::LocalListener> mute = share::ListenLocal(serverAddress, 1024, &error);
+  ASSERT_TRUE(mute) << error;
+  std::vector<std::unique_ptr<share::LocalStream>> kept;
+  mute->onConnection = [&](std::unique_ptr<share::LocalStream> s) { kept.push_back(std::move(s)); };
+  const ConsoleRun get = run({"get", "TensRange"});
+  EXPECT_EQ(get.code, kNoInstrument);
+  EXPECT_NE(get.err.find("did not say what it serves within a second: using the devices"), std::string::npos)
+      << get.err;
+}
+
 TEST_F(SharedInstrument, AnInstrumentGoneFromTheServerEndsAsOnTheDevice) {
   heldBus.unplug(heldDevice);
   ASSERT_TRUE(held->waitFor([&] { return !held->connected(); }, 5000));
@@ -133,7 +193,8 @@ TEST_F(SharedInstrument, AServerThatEndsMidRunEndsTheRunWith3) {
   QTimer::singleShot(300, [this] { server.reset(); });
   const ConsoleRun watch = run({"watch", "--format", "json"});
   EXPECT_EQ(watch.code, kNoInstrument);
-  EXPECT_NE(watch.err.find("the program serving the instrument has ended"), std::string::npos) << watch.err;
+  // One line that says so, not also that the instrument may come back.
+  EXPECT_EQ(watch.err, "vestrix-cli: the program serving the instrument has ended or let this one go\n");
   // What came before the end is whole and numbered without a gap.
   const std::vector<std::string> lines = Lines(watch.out);
   ASSERT_FALSE(lines.empty());

@@ -146,6 +146,30 @@ TEST_F(InstrumentServerTest, SaysWhoItServesAndPassesOnWhatClientsSend) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+// Beyond the programs it serves at once, the next is told why and let go;
+// one that closes is no news, one that stops reading is.
+TEST_F(InstrumentServerTest, ClientsBeyondTheCapAreToldAndLetGo) {
+  std::vector<std::string> notes;
+  server->onNote = [&](const std::string& line) { notes.push_back(line); };
+  std::vector<std::unique_ptr<Reader>> served;
+  for (std::size_t i = 0; i < InstrumentServer::kMaxClients; ++i) {
+    served.push_back(std::make_unique<Reader>(address));
+    ASSERT_TRUE(PumpUntil([&] { return server->clients() == i + 1; }));
+  }
+  Reader refused(address);
+  ASSERT_TRUE(PumpUntil([&] { return refused.closed; }));
+  ASSERT_EQ(refused.lines.size(), 1u);
+  EXPECT_NE(refused.lines[0].find("serves 64 programs already"), std::string::npos) << refused.lines[0];
+  EXPECT_EQ(server->clients(), InstrumentServer::kMaxClients);
+  served.front().reset();  // closes: a place again, and no note of it
+  ASSERT_TRUE(PumpUntil([&] { return server->clients() == InstrumentServer::kMaxClients - 1; }));
+  measure(1);
+  Reader next(address);
+  ASSERT_TRUE(PumpUntil([&] { return !next.lines.empty(); }));
+  EXPECT_FALSE(next.closed);
+  EXPECT_TRUE(notes.empty()) << notes.front();
+}
+
 TEST_F(InstrumentServerTest, ALineBeyondTheLimitEndsTheConnection) {
   Reader client(address);
   ASSERT_TRUE(PumpUntil([&] { return server->clients() == 1; }));

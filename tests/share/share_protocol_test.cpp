@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"NotJson", "watch", false, {}, false, {}},
         RequestCase{"NoSchema", "{\"request\":\"watch\"}", false, {}, false, {}},
         RequestCase{"OtherSchema", "{\"schema\":2,\"request\":\"watch\"}", false, {}, false, {}},
+        RequestCase{"OnNotABoolean", "{\"schema\":1,\"request\":\"watch\",\"on\":\"no\"}", false, {}, false, {}},
         RequestCase{"UnknownRequest", "{\"schema\":1,\"request\":\"reboot\"}", false, {}, false, {}},
         RequestCase{"EmptyMessage", "{\"schema\":1,\"request\":\"send\",\"message\":\"\"}", false, {}, false, {}},
         RequestCase{"OddHex", "{\"schema\":1,\"request\":\"send\",\"message\":\"041\"}", false, {}, false, {}},

@@ -19,7 +19,7 @@ namespace vestrix::testing {
 struct ServedReader {
   explicit ServedReader(const std::string& address) {
     std::string error;
-    stream = share::ConnectLocal(address, 1 << 20, &error);
+    stream = share::ConnectLocal(address, 1 << 20, 1000, &error);
     EXPECT_TRUE(stream) << error;
     if (!stream) return;
     stream->onBytes = [this](const char* data, std::size_t size) {

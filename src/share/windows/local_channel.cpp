@@ -87,6 +87,7 @@ class PipeStream : public LocalStream {
   bool send(const std::string& bytes) override {
     if (pipe_ == INVALID_HANDLE_VALUE) return false;
     if (queue_.size() + bytes.size() > limit_) {
+      overflowed_ = true;
       end();
       return false;
     }
@@ -97,6 +98,7 @@ class PipeStream : public LocalStream {
   void close() override { end(); }
   bool isOpen() const override { return pipe_ != INVALID_HANDLE_VALUE; }
   std::size_t queued() const override { return queue_.size(); }
+  bool overflowed() const override { return overflowed_; }
 
  private:
   void startRead() {
@@ -182,6 +184,7 @@ class PipeStream : public LocalStream {
   OVERLAPPED writing_{};
   bool readPending_ = false;
   bool writePending_ = false;
+  bool overflowed_ = false;
   char buffer_[16384];
   std::string queue_;
   std::string inFlight_;
@@ -328,7 +331,7 @@ class PipeListener : public LocalListener {
 
 }  // namespace
 
-std::string ServerAddress(bool demo) {
+std::string ServerAddress(bool demo, std::string* why) {
   // One name per user: the SID, else the user name.
   std::wstring user = UserSid();
   if (user.empty()) {
@@ -336,7 +339,10 @@ std::string ServerAddress(bool demo) {
     DWORD size = 256;
     if (::GetUserNameW(name, &size)) user = name;
   }
-  if (user.empty()) return {};
+  if (user.empty()) {
+    if (why != nullptr) *why = "the user's name and SID are not known";
+    return {};
+  }
   return std::string("\\\\.\\pipe\\") + (demo ? "vestrix-demo-" : "vestrix-") + Narrow(user);
 }
 
@@ -349,20 +355,23 @@ std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size
   return listener;
 }
 
-std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_t queueLimit, std::string* error) {
+std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_t queueLimit, int timeoutMs,
+                                          std::string* error) {
   const std::wstring name = Wide(address);
   for (int attempt = 0; attempt < 2; ++attempt) {
     HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OVERLAPPED, nullptr);
     if (pipe != INVALID_HANDLE_VALUE) return std::make_unique<PipeStream>(pipe, queueLimit);
     const DWORD failed = ::GetLastError();
+    if (failed == ERROR_FILE_NOT_FOUND) return nullptr;  // nobody serves
     // Every instance taken for the moment: the server makes the next one.
-    if (failed != ERROR_PIPE_BUSY || !::WaitNamedPipeW(name.c_str(), 1000)) {
+    if (failed != ERROR_PIPE_BUSY) {
       *error = Failed("connect to " + address, failed);
       return nullptr;
     }
+    if (!::WaitNamedPipeW(name.c_str(), static_cast<DWORD>(std::max(timeoutMs, 1)))) break;
   }
-  *error = "connect to " + address + ": busy";
+  *error = "the program serving the instrument at " + address + " does not answer";
   return nullptr;
 }
 
