@@ -77,8 +77,13 @@ const std::vector<CommandSpec> kCommands = {
        "text (the Display page's values, the default), json (JSON lines), csv (the record\n"
        "file's lines) or influx (the line protocol of time-series databases)"},
       {"--influx", "URL",
-       "write the points to an InfluxDB 1.x instead (http://HOST:8086/write?db=NAME),\n"
-       "in batches, kept while the database is away"},
+       "write the points to an InfluxDB instead, in batches, kept while the database is\n"
+       "away: 1.x http[s]://HOST:8086/write?db=NAME, 2.x\n"
+       "http[s]://HOST:8086/api/v2/write?org=NAME&bucket=NAME; the token from\n"
+       "INFLUX_TOKEN, a user from INFLUX_USERNAME and INFLUX_PASSWORD (or --influx-auth)"},
+      {"--influx-auth", "FILE",
+       "with --influx: the credentials from a file, not the command line: its first\n"
+       "line 'token TOKEN' or 'USER:PASSWORD'"},
       {"--batch", "N", "with --influx: points a request at most (default 1000)"},
       {"--flush", "SECONDS", "with --influx: a request at least this often (default 1)"},
       {"--buffer", "N", "with --influx: points kept while the database is away (default 100000)"}},

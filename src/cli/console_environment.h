@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hid/platform.h"
-#include "net/tcp_exchange.h"
+#include "net/http_client.h"
 #include "record/record_line.h"
 #include "share/local_channel.h"
 #include "simulated_instrument/instrument_model.h"
@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace vestrix::cli {
 
@@ -43,10 +45,11 @@ struct ConsoleEnvironment {
   // one); empty when there is none.
   QString reportProgram;
   // The network, for a database's write endpoint.
-  std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange = net::SystemTcpExchange;
+  std::function<std::unique_ptr<net::HttpClient>()> httpClient = net::SystemHttpClient;
+  // An environment variable's value (nothing when it is not set).
+  std::function<std::optional<std::string>(const char* name)> variable;
   // Where a program serving the instrument listens (for the demo, or not);
-  // empty, or no function: no program does.
-  // Where a program serving the instrument listens ("" and why when nowhere).
+  // "" and why when nowhere; no function: no program does.
   std::function<std::string(bool demo, std::string* why)> serverAddress = share::ServerAddress;
 };
 

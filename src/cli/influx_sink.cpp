@@ -1,5 +1,8 @@
 #include "cli/influx_sink.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <chrono>
 
@@ -9,7 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first line of a refusal, short: InfluxDB answers {"error":"..."}.
 std::string Brief(std::string text) {
   text = text.substr(0, text.find('\n'));
   if (text.size() > 300) text = text.substr(0, 300) + "...";
@@ -18,14 +20,28 @@ std::string Brief(std::string text) {
 
 }  // namespace
 
+std::string InfluxSink::RefusalText(int status, const std::string& body) {
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
+  std::string said = o.value(QLatin1String("error")).toString().toStdString();
+  if (said.empty()) said = o.value(QLatin1String("message")).toString().toStdString();
+  if (said.empty()) said = body;
+  return "HTTP " + std::to_string(status) + ": " + Brief(said);
+}
+
 std::optional<net::HttpUrl> InfluxSink::WriteUrl(const std::string& text, std::string* error) {
   std::optional<net::HttpUrl> url = net::ParseHttpUrl(text, error);
   if (!url) return std::nullopt;
   std::string path = url->target.substr(0, url->target.find('?'));
   std::string query = url->target.size() > path.size() ? url->target.substr(path.size() + 1) : std::string();
   if (path == "/" || path.empty()) path = "/write";
-  if (("&" + query).find("&db=") == std::string::npos) {
-    *error = "the address names no database (add ?db=NAME)";
+  const auto has = [&](const char* key) { return ("&" + query).find(std::string("&") + key) != std::string::npos; };
+  if (path == "/api/v2/write") {
+    if (!has("org=") || !has("bucket=")) {
+      *error = "the 2.x address names no organisation or bucket (add ?org=NAME&bucket=NAME)";
+      return std::nullopt;
+    }
+  } else if (!has("db=")) {
+    *error = "the address names no database (add ?db=NAME; for 2.x /api/v2/write?org=NAME&bucket=NAME)";
     return std::nullopt;
   }
   if (("&" + query).find("&precision=") == std::string::npos)
@@ -38,8 +54,8 @@ std::optional<net::HttpUrl> InfluxSink::WriteUrl(const std::string& text, std::s
   return url;
 }
 
-InfluxSink::InfluxSink(InfluxOptions options, net::TcpExchange& exchange, std::function<void(const std::string&)> note)
-    : options_(std::move(options)), exchange_(exchange), note_(std::move(note)), thread_([this] { work(); }) {}
+InfluxSink::InfluxSink(InfluxOptions options, net::HttpClient& client, std::function<void(const std::string&)> note)
+    : options_(std::move(options)), client_(client), note_(std::move(note)), thread_([this] { work(); }) {}
 
 InfluxSink::~InfluxSink() { finish(0); }
 
@@ -131,10 +147,9 @@ void InfluxSink::work() {
 
 void InfluxSink::send(std::size_t count, std::string body, int limitMs) {
   const std::string where = options_.url.host + ":" + std::to_string(options_.url.port);
-  const net::ExchangeResult result = exchange_.exchange(
-      options_.url.host, options_.url.port, net::PostRequest(options_.url, body, "text/plain; charset=utf-8"), limitMs);
-  const std::optional<net::HttpResponse> response =
-      result.ok ? net::ParseHttpResponse(result.response) : std::optional<net::HttpResponse>();
+  const net::HttpAnswer answer =
+      client_.post({options_.url.text(), std::move(body), "text/plain; charset=utf-8", options_.headers, limitMs});
+  const std::optional<net::HttpAnswer> response = answer.answered ? std::optional(answer) : std::nullopt;
   std::string said;
   {
     std::lock_guard lock(mutex_);
@@ -148,12 +163,11 @@ void InfluxSink::send(std::size_t count, std::string body, int limitMs) {
       away_ = false;
       retryMs_ = 0;
     } else if (response && response->status >= 400 && response->status < 500) {
-      refused_ = "HTTP " + std::to_string(response->status) + ": " + Brief(response->body);
+      // A wrong database, a wrong token: no retry makes it right.
+      refused_ = RefusalText(response->status, response->body);
       said = "influx: the database at " + where + " refused the data: " + *refused_;
     } else {
-      const std::string why = !result.ok ? result.error
-                              : response ? "HTTP " + std::to_string(response->status) + ": " + Brief(response->body)
-                                         : std::string("not an HTTP answer");
+      const std::string why = response ? RefusalText(response->status, response->body) : answer.error;
       retryMs_ = away_ ? std::min(retryMs_ * 2, options_.longestRetryMs) : options_.firstRetryMs;
       if (!away_)
         said = "influx: the database at " + where + " is away (" + why + "): " + std::to_string(points_.size()) +

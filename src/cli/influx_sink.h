@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/http_client.h"
 #include "net/http_message.h"
-#include "net/tcp_exchange.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -11,18 +11,21 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vestrix::cli {
 
-// How points go to an InfluxDB 1.x write endpoint.
+// How points go to an InfluxDB write endpoint: the 1.x API (/write?db=) or
+// the 2.x one (/api/v2/write?org=&bucket=), over http or https.
 struct InfluxOptions {
-  net::HttpUrl url;              // the write endpoint, its query with the database and precision=ns
-  std::size_t batch = 1000;      // points a request at most
-  int intervalMs = 1000;         // a request at least this often while points wait
-  std::size_t buffer = 100000;   // points kept while the database is away; beyond: dropped, counted
-  int requestTimeoutMs = 10000;  // one request, connection to answer
-  int firstRetryMs = 250;        // the wait after a failed request, doubled each time
-  int longestRetryMs = 4000;     // up to this
+  net::HttpUrl url;                  // the write endpoint, its query with precision=ns; no user part
+  std::vector<std::string> headers;  // the authorisation ("Authorization: Token ..." or Basic)
+  std::size_t batch = 1000;          // points a request at most
+  int intervalMs = 1000;             // a request at least this often while points wait
+  std::size_t buffer = 100000;       // points kept while the database is away; beyond: dropped, counted
+  int requestTimeoutMs = 10000;      // one request, connection to answer
+  int firstRetryMs = 250;            // the wait after a failed request, doubled each time
+  int longestRetryMs = 4000;         // up to this
 };
 
 // Points written to the database in batches by a thread of its own, so that
@@ -34,7 +37,7 @@ struct InfluxOptions {
 class InfluxSink {
  public:
   // note: a line for standard error, from the writing thread.
-  InfluxSink(InfluxOptions options, net::TcpExchange& exchange, std::function<void(const std::string&)> note);
+  InfluxSink(InfluxOptions options, net::HttpClient& client, std::function<void(const std::string&)> note);
   ~InfluxSink();
 
   InfluxSink(const InfluxSink&) = delete;
@@ -55,9 +58,13 @@ class InfluxSink {
   std::optional<std::string> refused() const;
 
   // The write endpoint for a base or write URL: /write added when there is
-  // no path, precision=ns added when the query has no precision. Nothing,
-  // with the reason, when the URL is not one to write to.
+  // no path (1.x: db= in the query), /api/v2/write taken as it is (org= and
+  // bucket= in the query), precision=ns added when the query has no
+  // precision. Nothing, with the reason, when the URL is not one to write to.
   static std::optional<net::HttpUrl> WriteUrl(const std::string& text, std::string* error);
+  // What a refusal says: the database's own message ({"error":"..."}, or
+  // {"message":"..."} from 2.x), else the first line of the body, short.
+  static std::string RefusalText(int status, const std::string& body);
 
  private:
   void work();
@@ -65,7 +72,7 @@ class InfluxSink {
   void send(std::size_t count, std::string body, int limitMs);
 
   const InfluxOptions options_;
-  net::TcpExchange& exchange_;
+  net::HttpClient& client_;
   const std::function<void(const std::string&)> note_;
 
   mutable std::mutex mutex_;

@@ -19,6 +19,10 @@ ConsoleEnvironment SystemEnvironment(std::function<std::unique_ptr<hid::Platform
   env.localClock = clock::LocalClockNow;
   env.unixMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
   env.monotonicMs = clock::MonotonicMsNow;
+  env.variable = [](const char* name) -> std::optional<std::string> {
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    return qEnvironmentVariable(name).toStdString();
+  };
   // The record file's separator is the user's, as in the window.
   const QString point = QLocale::system().decimalPoint();
   env.decimalSeparator = point.size() == 1 ? point.front() : QLatin1Char('.');

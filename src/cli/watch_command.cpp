@@ -5,6 +5,8 @@
 #include "cli/record_columns.h"
 #include "cli/watch_format.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <memory>
 
@@ -18,11 +20,45 @@ std::string Line(QByteArray recordLine) {
   return recordLine.toStdString();
 }
 
+// The authorisation header of the database's credentials: from a file
+// (--influx-auth), from the address (user:password@), or from the
+// environment (INFLUX_TOKEN, or INFLUX_USERNAME and INFLUX_PASSWORD), in
+// that order. Credentials on the command line are seen by every user in
+// the list of processes: the file and the environment keep them private.
+std::vector<std::string> InfluxAuthorisation(CommandContext& context, const net::HttpUrl& url) {
+  const auto basic = [](const std::string& user, const std::string& password) {
+    return std::vector<std::string>{"Authorization: Basic " + net::Base64(user + ":" + password)};
+  };
+  if (const std::optional<std::string> path = context.args().value("--influx-auth")) {
+    QFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
+      throw CommandEnd{kUsage, "--influx-auth: cannot read " + *path + ": " + file.errorString().toStdString()};
+    }
+    std::string line = file.readLine(4096).trimmed().toStdString();
+    if (line.rfind("token ", 0) == 0) return {"Authorization: Token " + line.substr(6)};
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) {
+      throw CommandEnd{kUsage,
+                       "--influx-auth: the first line of " + *path + " is not 'token TOKEN' or 'USER:PASSWORD'"};
+    }
+    return basic(line.substr(0, colon), line.substr(colon + 1));
+  }
+  if (!url.user.empty()) return basic(url.user, url.password);
+  const ConsoleEnvironment& env = context.env();
+  if (!env.variable) return {};
+  if (const std::optional<std::string> token = env.variable("INFLUX_TOKEN"); token && !token->empty()) {
+    return {"Authorization: Token " + *token};
+  }
+  const std::optional<std::string> user = env.variable("INFLUX_USERNAME");
+  if (user && !user->empty()) return basic(*user, env.variable("INFLUX_PASSWORD").value_or(""));
+  return {};
+}
+
 // The points of --influx: the options checked, the writer started.
-std::unique_ptr<InfluxSink> OpenInflux(CommandContext& context, std::unique_ptr<net::TcpExchange>& exchange) {
+std::unique_ptr<InfluxSink> OpenInflux(CommandContext& context, std::unique_ptr<net::HttpClient>& client) {
   const std::optional<std::string> address = context.args().value("--influx");
   if (!address) {
-    for (const char* option : {"--batch", "--flush", "--buffer"}) {
+    for (const char* option : {"--batch", "--flush", "--buffer", "--influx-auth"}) {
       if (context.args().has(option)) throw CommandEnd{kUsage, std::string(option) + " goes with --influx"};
     }
     return nullptr;
@@ -32,14 +68,17 @@ std::unique_ptr<InfluxSink> OpenInflux(CommandContext& context, std::unique_ptr<
   std::optional<net::HttpUrl> url = InfluxSink::WriteUrl(*address, &error);
   if (!url) throw CommandEnd{kUsage, "--influx " + *address + ": " + error};
   InfluxOptions options;
+  options.headers = InfluxAuthorisation(context, *url);
   options.url = *url;
+  options.url.user.clear();
+  options.url.password.clear();
   options.batch = static_cast<std::size_t>(context.count("--batch").value_or(1000));
   if (const std::optional<double> flush = context.seconds("--flush")) {
     options.intervalMs = std::max(1, static_cast<int>(*flush * 1000.0));
   }
   options.buffer = static_cast<std::size_t>(context.count("--buffer").value_or(100000));
-  exchange = context.env().tcpExchange();
-  return std::make_unique<InfluxSink>(options, *exchange, [&context](const std::string& line) { context.note(line); });
+  client = context.env().httpClient();
+  return std::make_unique<InfluxSink>(options, *client, [&context](const std::string& line) { context.note(line); });
 }
 
 // What was written, said; the points kept are tried for a while more.
@@ -60,8 +99,8 @@ int EndInflux(CommandContext& context, InfluxSink& influx) {
 }  // namespace
 
 int WatchCommand(CommandContext& context) {
-  std::unique_ptr<net::TcpExchange> exchange;
-  std::unique_ptr<InfluxSink> influx = OpenInflux(context, exchange);
+  std::unique_ptr<net::HttpClient> client;
+  std::unique_ptr<InfluxSink> influx = OpenInflux(context, client);
   const std::string formatName = influx ? "influx" : context.args().value("--format").value_or("text");
   const std::optional<WatchFormat> format = ParseWatchFormat(formatName);
   if (!format) throw CommandEnd{kUsage, "--format is text, json, csv or influx, not '" + formatName + "'"};

@@ -12,33 +12,19 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A chunked body as its bytes; what is left when it is cut short.
-std::string Unchunk(const std::string& chunked) {
-  std::string body;
-  std::size_t at = 0;
-  while (at < chunked.size()) {
-    const std::size_t lineEnd = chunked.find("\r\n", at);
-    if (lineEnd == std::string::npos) break;
-    std::size_t size = 0;
-    const auto [end, error] = std::from_chars(chunked.data() + at, chunked.data() + lineEnd, size, 16);
-    if (error != std::errc() || end == chunked.data() + at || size == 0) break;
-    at = lineEnd + 2;
-    body += chunked.substr(at, size);
-    at += size + 2;
-  }
-  return body;
-}
-
 }  // namespace
 
 std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error) {
-  const std::string scheme = "http://";
-  if (Lower(text.substr(0, scheme.size())) != scheme) {
-    *error = Lower(text.substr(0, 8)) == "https://" ? "https is not supported: give an http:// address"
-                                                    : "not an http:// address";
+  HttpUrl url;
+  std::string scheme = "http://";
+  if (Lower(text.substr(0, 8)) == "https://") {
+    scheme = "https://";
+    url.secure = true;
+    url.port = 443;
+  } else if (Lower(text.substr(0, scheme.size())) != scheme) {
+    *error = "not an http:// or https:// address";
     return std::nullopt;
   }
-  HttpUrl url;
   const std::string rest = text.substr(scheme.size());
   const std::size_t slash = rest.find_first_of("/?");
   std::string authority = rest.substr(0, slash);
@@ -47,9 +33,13 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error)
     url.target = rest[slash] == '/' ? std::string() : std::string("/");
     url.target.append(rest, slash);
   }
-  if (authority.find('@') != std::string::npos) {
-    *error = "user names in the address are not supported";
-    return std::nullopt;
+  // user:password@ goes to the authorisation, not into the address.
+  if (const std::size_t at = authority.rfind('@'); at != std::string::npos) {
+    const std::string userinfo = authority.substr(0, at);
+    const std::size_t colon = userinfo.find(':');
+    url.user = userinfo.substr(0, colon);
+    url.password = colon == std::string::npos ? std::string() : userinfo.substr(colon + 1);
+    authority = authority.substr(at + 1);
   }
   // [v6 address]:port, host:port, host
   std::size_t colon = authority.rfind(':');
@@ -78,6 +68,16 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error)
     *error = "no host in the address";
     return std::nullopt;
   }
+  // A name (letters, digits, '-', '.', '_') or an address (IPv6 in brackets).
+  const bool v6 = authority.front() == '[';
+  for (const char c : url.host) {
+    const bool ok = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_' ||
+                    (v6 && (c == ':' || c == '%'));
+    if (!ok) {
+      *error = "the host is not a name or an address";
+      return std::nullopt;
+    }
+  }
   for (const char c : url.target) {
     if (static_cast<unsigned char>(c) <= ' ') {
       *error = "a blank or control character in the address";
@@ -87,25 +87,28 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error)
   return url;
 }
 
-std::string PostRequest(const HttpUrl& url, const std::string& body, const std::string& contentType) {
-  const std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
-  return "POST " + url.target + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(url.port) +
-         "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
+std::string HttpUrl::text() const {
+  const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  return std::string(secure ? "https://" : "http://") + shownHost + ":" + std::to_string(port) + target;
 }
 
-std::optional<HttpResponse> ParseHttpResponse(const std::string& bytes) {
-  // "HTTP/1.1 204 No Content"
-  if (bytes.rfind("HTTP/1.", 0) != 0 || bytes.size() < 12 || bytes[8] != ' ') return std::nullopt;
-  HttpResponse response;
-  const auto [end, error] = std::from_chars(bytes.data() + 9, bytes.data() + 12, response.status);
-  if (error != std::errc() || end != bytes.data() + 12 || response.status < 100) return std::nullopt;
-  const std::size_t headEnd = bytes.find("\r\n\r\n");
-  if (headEnd == std::string::npos) return response;
-  const std::string head = Lower(bytes.substr(0, headEnd));
-  response.body = bytes.substr(headEnd + 4);
-  if (head.find("\r\ntransfer-encoding: chunked") != std::string::npos) response.body = Unchunk(response.body);
-  return response;
+std::string Base64(const std::string& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    text += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], kDigits[n & 63]};
+  }
+  if (i + 1 == bytes.size()) {
+    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+    text += {kDigits[n >> 18], kDigits[(n >> 12) & 63], '=', '='};
+  } else if (i + 2 == bytes.size()) {
+    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
+    text += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], '='};
+  }
+  return text;
 }
 
 }  // namespace vestrix::net

@@ -5,26 +5,24 @@
 
 namespace vestrix::net {
 
-// Where a plain HTTP request goes: "http://host[:port]/path?query".
+// Where an HTTP request goes: "http[s]://[user:password@]host[:port]/path?query".
 struct HttpUrl {
+  bool secure = false;  // https
   std::string host;
-  int port = 80;
+  int port = 80;             // 443 for https when not given
   std::string target = "/";  // the path and the query
+  std::string user;          // from "user:password@", kept out of the address
+  std::string password;
+
+  // The address without the user part (IPv6 hosts in brackets).
+  std::string text() const;
 };
 
-// The URL, or what is wrong with it in words (https is not spoken here).
+// The URL, or what is wrong with it in words.
 std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error);
 
-// A POST of the body, the connection closed after the answer.
-std::string PostRequest(const HttpUrl& url, const std::string& body, const std::string& contentType);
-
-struct HttpResponse {
-  int status = 0;
-  std::string body;
-};
-
-// The status and body of an answer read to the end; nothing when it is not
-// an HTTP answer.
-std::optional<HttpResponse> ParseHttpResponse(const std::string& bytes);
+// Base64 of bytes (RFC 4648, with padding): what HTTP's Basic
+// authorisation sends.
+std::string Base64(const std::string& bytes);
 
 }  // namespace vestrix::net

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -148,7 +149,11 @@ class ConsoleRunner {
     env.settingsFile = dir.filePath("config.ini");
     env.decimalSeparator = separator;
     env.reportProgram = reportProgram;
-    if (tcpExchange) env.tcpExchange = tcpExchange;
+    if (httpClient) env.httpClient = httpClient;
+    env.variable = [this](const char* name) -> std::optional<std::string> {
+      const auto found = variables.find(name);
+      return found == variables.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
     env.serverAddress = [this](bool, std::string*) { return serverAddress; };
     ConsoleRun result;
     result.code = RunConsole(arguments, env);
@@ -202,7 +207,9 @@ class ConsoleRunner {
   // Where a program serving the instrument listens (none by default).
   std::string serverAddress;
   // The network the program meets (the system's by default).
-  std::function<std::unique_ptr<net::TcpExchange>()> tcpExchange;
+  std::function<std::unique_ptr<net::HttpClient>()> httpClient;
+  // The environment variables the program sees (none by default).
+  std::map<std::string, std::string> variables;
   std::vector<hid::sim::SimDeviceSpec> specs;
   std::shared_ptr<sim::VestrixInstrument> instrument;
   std::vector<std::shared_ptr<hid::sim::SimDevice>> plugged;

@@ -17,16 +17,15 @@ namespace {
 
 // Answers each request as the test says: written (204), away (no
 // connection), or refused.
-class FakeDatabase : public net::TcpExchange {
+class FakeDatabase : public net::HttpClient {
  public:
-  net::ExchangeResult exchange(const std::string&, int, const std::string& request, int timeoutMs) override {
+  net::HttpAnswer post(const net::HttpPost& request) override {
     std::lock_guard lock(mutex);
     ++requests;
-    limits.push_back(timeoutMs);
-    if (refuse)
-      return {true, "HTTP/1.1 404 Not Found\r\nContent-Length: 33\r\n\r\n{\"error\":\"database not found\"}\n", ""};
-    if (!up) return {false, "", "connect: Connection refused"};
-    const std::string body = request.substr(request.find("\r\n\r\n") + 4);
+    limits.push_back(request.timeoutMs);
+    if (refuse) return {true, 404, "{\"error\":\"database not found\"}\n", ""};
+    if (!up) return {false, 0, "", "Failed to connect to db port 8086: Connection refused"};
+    const std::string& body = request.body;
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < body.size();) {
       const std::size_t end = body.find('\n', at);
@@ -35,7 +34,7 @@ class FakeDatabase : public net::TcpExchange {
     }
     batches.push_back(lines.size());
     points.insert(points.end(), lines.begin(), lines.end());
-    return {true, "HTTP/1.1 204 No Content\r\n\r\n", ""};
+    return {true, 204, "", ""};
   }
 
   std::mutex mutex;
@@ -51,7 +50,7 @@ class InfluxSinkTest : public ::testing::Test {
  protected:
   InfluxOptions options(std::size_t batch, std::size_t buffer) {
     InfluxOptions o;
-    o.url = {"db", 8086, "/write?db=lab&precision=ns"};
+    o.url = {false, "db", 8086, "/write?db=lab&precision=ns", "", ""};
     o.batch = batch;
     o.buffer = buffer;
     o.intervalMs = 1;
@@ -103,7 +102,7 @@ TEST_F(InfluxSinkTest, ADatabaseAwayAndBackLosesNothing) {
   for (int k = 0; k < 100; ++k) EXPECT_EQ(database.points[k], Point(k));
   const std::vector<std::string> lines = said();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("is away (connect: Connection refused)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("is away (Failed to connect to db port 8086: Connection refused)"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("is back"), std::string::npos) << lines[1];
 }
 
@@ -160,7 +159,7 @@ TEST_F(InfluxSinkTest, ARefusalEndsTheWritingAndIsSaid) {
   database.refuse = true;
   sink.push(Point(0));
   while (!sink.refused()) std::this_thread::yield();
-  EXPECT_EQ(*sink.refused(), "HTTP 404: {\"error\":\"database not found\"}");
+  EXPECT_EQ(*sink.refused(), "HTTP 404: database not found");
   EXPECT_FALSE(sink.push(Point(1)));
   EXPECT_FALSE(sink.finish(1000));
   EXPECT_EQ(database.requests, 1);
@@ -192,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteUrlCase{"write", "http://h:8086/write?db=lab&rp=week", "/write?db=lab&rp=week&precision=ns"},
                       WriteUrlCase{"with_ns", "http://h/write?precision=ns&db=lab", "/write?precision=ns&db=lab"},
                       WriteUrlCase{"other_precision", "http://h/write?db=lab&precision=ms", ""},
-                      WriteUrlCase{"no_database", "http://h:8086/write", ""}),
+                      WriteUrlCase{"no_database", "http://h:8086/write", ""},
+                      WriteUrlCase{"two_x", "https://h/api/v2/write?org=lab&bucket=b",
+                                   "/api/v2/write?org=lab&bucket=b&precision=ns"},
+                      WriteUrlCase{"two_x_no_bucket", "https://h/api/v2/write?org=lab", ""}),
     [](const ::testing::TestParamInfo<WriteUrlCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

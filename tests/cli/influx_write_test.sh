@@ -53,3 +53,14 @@ awk -F'[ ,=]' -v want="$points" '
     if (!bad) print "influx: " rows " points written and read back, " checked " values equal"
     exit bad
   }' "$dir/points" "$dir/query.csv"
+
+# A database that does not exist: the feed ends at once with 7 and the
+# database's own words, however large the batch it refused, rather than
+# trying again as if the database were away.
+status=0
+"$cli" --demo watch --influx "$url/write?db=nowhere" --count 600 --batch 600 --flush 5 2>"$dir/refused.err" || status=$?
+[ "$status" -eq 7 ] || { echo "a wrong database ended with $status, not 7: $(cat "$dir/refused.err")"; exit 1; }
+grep -q 'the database refused the data: HTTP 404: database not found: "nowhere"' "$dir/refused.err" ||
+  { echo "the refusal did not give the database's message: $(cat "$dir/refused.err")"; exit 1; }
+if grep -q "is away" "$dir/refused.err"; then echo "the refusal was taken for an outage"; exit 1; fi
+echo "influx: a wrong database name ends with 7 and the database's message"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace vestrix::net {
 namespace {
 
@@ -38,43 +41,40 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"no_path", "HTTP://127.0.0.1:8086", true, "127.0.0.1", 8086, "/", ""},
                       UrlCase{"query_only", "http://h:1?db=x", true, "h", 1, "/?db=x", ""},
                       UrlCase{"ipv6", "http://[::1]:8086/write", true, "::1", 8086, "/write", ""},
-                      UrlCase{"https", "https://h/write", false, "", 0, "", "https is not supported"},
-                      UrlCase{"other_scheme", "ftp://h/", false, "", 0, "", "not an http://"},
+                      UrlCase{"https", "HTTPS://h/write", true, "h", 443, "/write", ""},
+                      UrlCase{"https_port", "https://h:8443/api/v2/write?org=a", true, "h", 8443, "/api/v2/write?org=a",
+                              ""},
+                      UrlCase{"other_scheme", "ftp://h/", false, "", 0, "", "not an http:// or https://"},
                       UrlCase{"port_zero", "http://h:0/", false, "", 0, "", "port"},
                       UrlCase{"port_too_big", "http://h:65536/", false, "", 0, "", "port"},
                       UrlCase{"port_not_number", "http://h:80a/", false, "", 0, "", "port"},
                       UrlCase{"no_host", "http://:8086/", false, "", 0, "", "no host"},
-                      UrlCase{"user", "http://u:p@h/", false, "", 0, "", "user names"},
+                      // Found by fuzzing: a host that is neither, written again, was another.
+                      UrlCase{"host_with_brackets", "https://7ab::1]:8443/", false, "", 0, "", "not a name"},
+                      UrlCase{"user", "http://u:p@w@h:81/", true, "h", 81, "/", ""},
                       UrlCase{"blank_in_path", "http://h/a b", false, "", 0, "", "blank"},
                       UrlCase{"line_break_in_path", "http://h/a\r\nX: y", false, "", 0, "", "blank"}),
     [](const ::testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.name); });
 
-TEST(HttpMessage, PostRequestClosesAfterTheAnswer) {
-  const HttpUrl url{"::1", 8086, "/write?db=lab"};
-  EXPECT_EQ(PostRequest(url, "a b=1 2\n", "text/plain"),
-            "POST /write?db=lab HTTP/1.1\r\nHost: [::1]:8086\r\nContent-Type: text/plain\r\nContent-Length: 8\r\n"
-            "Connection: close\r\n\r\na b=1 2\n");
+// The user part goes to the authorisation, never into the address sent.
+TEST(HttpMessage, TheUserPartIsKeptApart) {
+  std::string error;
+  const std::optional<HttpUrl> url = ParseHttpUrl("https://lab:p:w@db.lab:8086/write?db=x", &error);
+  ASSERT_TRUE(url) << error;
+  EXPECT_EQ(url->user, "lab");
+  EXPECT_EQ(url->password, "p:w");
+  EXPECT_EQ(url->text(), "https://db.lab:8086/write?db=x");
+  const std::optional<HttpUrl> v6 = ParseHttpUrl("http://[::1]/write", &error);
+  ASSERT_TRUE(v6) << error;
+  EXPECT_EQ(v6->text(), "http://[::1]:80/write");
 }
 
-TEST(HttpMessage, ResponsesAsTheServerSendsThem) {
-  std::optional<HttpResponse> r = ParseHttpResponse("HTTP/1.1 204 No Content\r\nX-Influxdb-Version: 1.6\r\n\r\n");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 204);
-  EXPECT_EQ(r->body, "");
-  r = ParseHttpResponse(
-      "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: 45\r\n\r\n"
-      "{\"error\":\"database not found: \\\"nowhere\\\"\"}\n");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 404);
-  EXPECT_EQ(r->body.rfind("{\"error\":\"database not found", 0), 0u);
-  r = ParseHttpResponse(
-      "HTTP/1.1 400 Bad Request\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->body, "hello world");
-  for (const char* broken :
-       {"", "HTTP/1.1", "SSH-2.0-OpenSSH\r\n", "HTTP/1.1 2x4 No\r\n\r\n", "HTTP/1.1 099 Low\r\n"}) {
-    EXPECT_FALSE(ParseHttpResponse(broken)) << broken;
+TEST(HttpMessage, Base64AsBasicAuthorisationSendsIt) {
+  for (const auto& [plain, coded] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"lab:pw", "bGFiOnB3"}}) {
+    EXPECT_EQ(Base64(plain), coded) << plain;
   }
+  EXPECT_EQ(Base64(std::string("\xff\xfe\x00", 3)), "//4A");
 }
 
 }  // namespace
