@@ -38,7 +38,8 @@ VIAddVersionKey "LegalCopyright" "2026 ${COMPANY}"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\licences\NOTICE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\vestrix-pc.exe"
+; No "run it now": the setup program runs as an administrator, and the
+; program would run as one too, not as the user.
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -48,15 +49,41 @@ VIAddVersionKey "LegalCopyright" "2026 ${COMPANY}"
 ; INSTALL_FILES and UNINSTALL_FILES
 !include "${FILES}"
 
+; A program of ours that runs holds this mutex (in every session): its
+; files are not removed or replaced under it. The user closes it and
+; retries, or cancels; a silent run cancels (and fails: nothing is said to
+; have worked that did not).
+!define RUNNING_MUTEX "Global\VESTRIX PC is running"
+!macro WAIT_UNTIL_CLOSED
+  retry:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    IntPtrCmp $0 0 closed
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "VESTRIX PC is running. Close it (and the demo and vestrix-cli), then choose Retry." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  closed:
+!macroend
+
 Function .onInit
   SetShellVarContext all
+  !insertmacro WAIT_UNTIL_CLOSED
 FunctionEnd
 
 Function un.onInit
   SetShellVarContext all
+  !insertmacro WAIT_UNTIL_CLOSED
 FunctionEnd
 
 Section "VESTRIX PC"
+  ; An earlier version goes first, by its own uninstaller (its own list of
+  ; files): nothing it had that this one has not stays behind.
+  IfFileExists "$INSTDIR\uninstall.exe" 0 fresh
+    ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR' $0
+    Delete "$INSTDIR\uninstall.exe"
+  fresh:
   !insertmacro INSTALL_FILES
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"

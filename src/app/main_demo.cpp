@@ -1,6 +1,7 @@
 // The program against a simulated instrument, for use without the hardware.
 #include "app/program.h"
 #include "options/command_line.h"
+#include "options/program_text.h"
 #include "simulated_instrument/demo_bus.h"
 
 #include <cstdio>
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   if (parsed.exitCode) return *parsed.exitCode;
   const std::string signalName = parsed.value("--signal").value_or("wave");
   if (signalName != "wave" && signalName != "tests") {
-    std::fprintf(stderr, "vestrix-pc-demo: --signal is 'wave' or 'tests', not '%s'\n", signalName.c_str());
+    vestrix::options::ShowProgramText(
+        "vestrix-pc-demo", "vestrix-pc-demo: --signal is 'wave' or 'tests', not '" + signalName + "'\n", true);
     return 2;
   }
   const auto signal = signalName == "tests" ? vestrix::sim::Signal::Tests : vestrix::sim::Signal::Wave;

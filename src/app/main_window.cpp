@@ -324,6 +324,8 @@ void TFMain::FormCreate() {
                        ? settings::ConfigFilePath(QCoreApplication::applicationDirPath(), files_.settingsName)
                        : configFileOverride_;
   TabSheet3->rows()->reset();
+  recording_->setRecordFolder(files_.recordFolder ? *files_.recordFolder
+                                                  : settings::RecordFolder(QCoreApplication::applicationDirPath()));
   const settings::IniFile ini(ConfigFilePath);
   LoadSettings(*this, ini);
   LangCombo1->setCurrentIndex(Translator1->ActiveLanguage() - 1);

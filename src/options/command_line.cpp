@@ -1,5 +1,7 @@
 #include "options/command_line.h"
 
+#include "options/program_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,12 +46,12 @@ Parsed ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help" || argument == "-h") {
-      std::fputs(HelpText(info).c_str(), stdout);
+      ShowProgramText(info.name, HelpText(info), false);
       parsed.exitCode = 0;
       return parsed;
     }
     if (argument == "--version") {
-      std::printf("%s %s\n", info.name.c_str(), kVersion.c_str());
+      ShowProgramText(info.name, info.name + " " + kVersion + "\n", false);
       parsed.exitCode = 0;
       return parsed;
     }
@@ -61,13 +63,13 @@ Parsed ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       return option.first == argument || option.first.rfind(argument + ' ', 0) == 0;
     });
     if (known == info.options.end()) {
-      std::fprintf(stderr, "%s: unknown argument '%s'\n%s\n", info.name.c_str(), argument.c_str(), Usage(info).c_str());
+      ShowProgramText(info.name, info.name + ": unknown argument '" + argument + "'\n" + Usage(info) + "\n", true);
       parsed.exitCode = 2;
       return parsed;
     }
     if (known->first != argument) {
       if (i + 1 == argc) {
-        std::fprintf(stderr, "%s: '%s' needs a value\n%s\n", info.name.c_str(), argument.c_str(), Usage(info).c_str());
+        ShowProgramText(info.name, info.name + ": '" + argument + "' needs a value\n" + Usage(info) + "\n", true);
         parsed.exitCode = 2;
         return parsed;
       }

@@ -19,4 +19,10 @@ QString InstalledBinFolder();
 QString ConfigFilePath(const QString& executableFolder, const QString& fileName,
                        const QString& installedBinFolder = InstalledBinFolder());
 
+// Where a record file named without a folder goes: "" for the current
+// folder, as always on Linux; for a program installed on Windows (under
+// Program Files, where a user may not write and where its shortcuts start
+// it) the user's Documents\VESTRIX PC.
+QString RecordFolder(const QString& executableFolder, const QString& installedBinFolder = InstalledBinFolder());
+
 }  // namespace vestrix::settings

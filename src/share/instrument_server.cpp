@@ -12,10 +12,14 @@ InstrumentServer::InstrumentServer(std::unique_ptr<LocalListener> listener, Hold
   identity_ = holder_.identity();
   connected_ = holder_.connected();
   listener_->onConnection = [this](std::unique_ptr<LocalStream> stream) { take(std::move(stream)); };
+  listener_->onFailure = [this](const std::string& why) {
+    if (onNote) onNote(why);
+  };
 }
 
 InstrumentServer::~InstrumentServer() {
   listener_->onConnection = nullptr;
+  listener_->onFailure = nullptr;
   for (auto& [id, client] : clients_) {
     client->stream->onBytes = nullptr;
     client->stream->onClosed = nullptr;

@@ -42,6 +42,8 @@ class LocalListener {
   virtual std::string address() const = 0;
   // Each connection taken; it is the callee's.
   std::function<void(std::unique_ptr<LocalStream>)> onConnection;
+  // The listener can take no more connections, and why.
+  std::function<void(const std::string& why)> onFailure;
 };
 
 // Where the program serving the instrument listens for this user: the

@@ -18,7 +18,9 @@ constexpr DWORD kHolderBytes = 256;
 std::wstring ObjectName(const std::wstring& devicePath, const wchar_t* kind) {
   std::wstring lower = devicePath;
   for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
-  return L"Local\\VestrixPc-" + std::to_wstring(std::hash<std::wstring>{}(lower)) + kind;
+  // Global: a program of another logon session (another user at the same
+  // PC, a service) is kept apart too.
+  return L"Global\\VestrixPc-" + std::to_wstring(std::hash<std::wstring>{}(lower)) + kind;
 }
 
 class WindowsDeviceHold : public DeviceHold {
@@ -61,6 +63,9 @@ HoldResult HoldInterface(const std::wstring& devicePath, const std::string& hold
   // again by it, and a hold may end on another thread than it began. A
   // holder that crashed closes its handle with its end, and the object goes.
   const HANDLE semaphore = ::CreateSemaphoreW(nullptr, 1, 1, ObjectName(devicePath, L"-hold").c_str());
+  // A hold made by a program this one may not open (an elevated copy, another
+  // user's) is a hold all the same.
+  if (semaphore == nullptr && ::GetLastError() == ERROR_ACCESS_DENIED) return {nullptr, true, {}};
   // Without named objects the interface is used as before: the hold keeps
   // programs of this kind apart, it is not what grants access.
   if (semaphore == nullptr) return {std::make_unique<NoHold>(), false, {}};

@@ -14,7 +14,10 @@ void HidApi::bind(HMODULE library, const char* libraryName, F& entry, const char
 }
 
 HidApi::HidApi(const wchar_t* hidLibrary, const wchar_t* setupLibrary)
-    : hid_(::LoadLibraryW(hidLibrary)), setup_(::LoadLibraryW(setupLibrary)) {
+    // From the system's folder only: a hid.dll beside the program, or in the
+    // folder it was started from, is never the one loaded.
+    : hid_(::LoadLibraryExW(hidLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
+      setup_(::LoadLibraryExW(setupLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
   const std::string hidName(hidLibrary, hidLibrary + wcslen(hidLibrary));
   const std::string setupName(setupLibrary, setupLibrary + wcslen(setupLibrary));
   bind(hid_, hidName.c_str(), HidD_GetHidGuid, "HidD_GetHidGuid");

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,17 @@ RecordingControl::RecordingControl(AcquisitionPage& page, RecordingGroup& group,
 void RecordingControl::readChoices() {
   choices_.periodPosition = group_.periodList()->currentIndex();
   choices_.columns = group_.columns();
-  choices_.path = group_.fileEdit()->text();
+  const QString named = group_.fileEdit()->text();
+  choices_.path = named.isEmpty() || recordFolder_.isEmpty() || !QDir::isRelativePath(named)
+                      ? named
+                      : QDir(recordFolder_).filePath(named);
+  group_.showRecordPath(recordFolder_.isEmpty() ? QString() : QDir::toNativeSeparators(choices_.path));
+}
+
+void RecordingControl::setRecordFolder(const QString& folder) {
+  recordFolder_ = folder;
+  if (!folder.isEmpty()) QDir().mkpath(folder);  // a failure shows at the first record
+  readChoices();
 }
 
 void RecordingControl::runChanged() {

@@ -60,6 +60,11 @@ class RecordingControl : public QObject {
   std::function<void()> onRunClicked = [this] { runChanged(); };
   std::function<void()> onFileClicked = [this] { chooseFile(); };
 
+  // Where a record file named without a folder goes ("": the current
+  // folder): the file's name is kept as the user chose it, the file made
+  // there, and the page says where it is.
+  void setRecordFolder(const QString& folder);
+
   const RecordingState& state() const { return state_; }
   // The choices of the recording group as they stand (the period's list
   // position, the columns, the file), read when they change.
@@ -74,6 +79,7 @@ class RecordingControl : public QObject {
   RecordingHost& host_;
   RecordingState state_;
   RecordSetup choices_;
+  QString recordFolder_;
 };
 
 }  // namespace vestrix::record

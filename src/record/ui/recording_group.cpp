@@ -57,8 +57,18 @@ RecordingGroup::RecordingGroup(QWidget* parent) : QGroupBox(parent) {
     columnBoxes_[static_cast<std::size_t>(c)] = box;
   }
 
+  recordPathLabel_ = ui::Place<QLabel>(this, "RecordPath", 24, 78, 530, 17);
+  recordPathLabel_->hide();
+
   autoStartBox_ = ui::Place<QCheckBox>(this, "AutoSave", 22, 177, 297, 17);
   autoStartBox_->setText(QStringLiteral("Automatically start recording at startup"));
+}
+
+void RecordingGroup::showRecordPath(const QString& path) {
+  recordPathLabel_->setVisible(!path.isEmpty());
+  recordPathLabel_->setToolTip(path);
+  recordPathLabel_->setText(
+      recordPathLabel_->fontMetrics().elidedText(QStringLiteral("\u2192 ") + path, Qt::ElideMiddle, 530));
 }
 
 ColumnChoice RecordingGroup::columns() const {

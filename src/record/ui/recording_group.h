@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -36,6 +37,10 @@ class RecordingGroup : public QGroupBox {
   QCheckBox* autoStartBox() const { return autoStartBox_; }
   // Its controls whose state the settings file keeps.
   std::vector<ui::SettingsRow> settingsRows() const;
+  // Where the records go, when that is not the file's name as shown ("":
+  // nothing is shown).
+  void showRecordPath(const QString& path);
+  QLabel* recordPathLabel() const { return recordPathLabel_; }
 
  private:
   QLineEdit* fileEdit_;
@@ -43,6 +48,7 @@ class RecordingGroup : public QGroupBox {
   QComboBox* periodList_;
   std::array<QCheckBox*, kColumnCount> columnBoxes_;
   QCheckBox* autoStartBox_;
+  QLabel* recordPathLabel_;
 };
 
 // The save dialog of the record file, titled and opened in the folder of

@@ -22,4 +22,8 @@ QString ConfigFilePath(const QString& executableFolder, const QString& fileName,
   return folder + QLatin1Char('/') + fileName;
 }
 
+// A program started from a terminal or a desktop entry records where it is
+// started: the current folder.
+QString RecordFolder(const QString&, const QString&) { return {}; }
+
 }  // namespace vestrix::settings

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace vestrix::settings {
@@ -13,17 +14,24 @@ QString InstalledBinFolder() {
   return programFiles.isEmpty() ? QStringLiteral("C:/Program Files") : QDir::fromNativeSeparators(programFiles);
 }
 
+namespace {
+
+bool UnderInstalled(const QString& executableFolder, const QString& installedBinFolder) {
+  const QString canonical = QFileInfo(executableFolder).canonicalFilePath();
+  const QString installed = QFileInfo(installedBinFolder).canonicalFilePath();
+  return !canonical.isEmpty() && !installed.isEmpty() &&
+         (canonical.compare(installed, Qt::CaseInsensitive) == 0 ||
+          canonical.startsWith(installed + QLatin1Char('/'), Qt::CaseInsensitive));
+}
+
+}  // namespace
+
 // Beside the program when its folder can be written (a file made and
 // removed says so: Windows' permissions are not the file's attributes);
 // otherwise %APPDATA%\vestrix-pc.
 QString ConfigFilePath(const QString& executableFolder, const QString& fileName, const QString& installedBinFolder) {
   const QString beside = QDir(executableFolder).absoluteFilePath(fileName);
-  const QString canonical = QFileInfo(executableFolder).canonicalFilePath();
-  const QString installed = QFileInfo(installedBinFolder).canonicalFilePath();
-  const bool underInstalled = !canonical.isEmpty() && !installed.isEmpty() &&
-                              (canonical.compare(installed, Qt::CaseInsensitive) == 0 ||
-                               canonical.startsWith(installed + QLatin1Char('/'), Qt::CaseInsensitive));
-  if (!underInstalled) {
+  if (!UnderInstalled(executableFolder, installedBinFolder)) {
     QTemporaryFile probe(QDir(executableFolder).absoluteFilePath(QStringLiteral("vestrix-probe-XXXXXX")));
     if (probe.open()) return beside;
   }
@@ -32,6 +40,13 @@ QString ConfigFilePath(const QString& executableFolder, const QString& fileName,
   const QString folder = QDir::fromNativeSeparators(base) + QStringLiteral("/vestrix-pc");
   QDir().mkpath(folder);  // a failure shows when the settings are saved
   return folder + QLatin1Char('/') + fileName;
+}
+
+QString RecordFolder(const QString& executableFolder, const QString& installedBinFolder) {
+  if (!UnderInstalled(executableFolder, installedBinFolder)) return {};
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return (documents.isEmpty() ? QDir::homePath() + QStringLiteral("/Documents") : documents) +
+         QStringLiteral("/VESTRIX PC");
 }
 
 }  // namespace vestrix::settings

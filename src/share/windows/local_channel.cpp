@@ -42,10 +42,8 @@ std::string Narrow(const std::wstring& text) {
 
 std::string Failed(const std::string& what, DWORD error) { return what + ": Windows error " + std::to_string(error); }
 
-// The user's SID as text ("S-1-5-21-..."); empty when not known.
-std::wstring UserSid() {
-  HANDLE token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+// The SID of a token's user as text ("S-1-5-21-..."); empty when not known.
+std::wstring TokenSid(HANDLE token) {
   DWORD size = 0;
   ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
   std::string buffer(size, '\0');
@@ -57,8 +55,31 @@ std::wstring UserSid() {
       ::LocalFree(sid);
     }
   }
-  ::CloseHandle(token);
   return text;
+}
+
+// The SID of a process's user; empty when not known.
+std::wstring ProcessSid(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+  std::wstring sid = TokenSid(token);
+  ::CloseHandle(token);
+  return sid;
+}
+
+// This user's SID.
+std::wstring UserSid() { return ProcessSid(::GetCurrentProcess()); }
+
+// Whether the program at the other end of a client's pipe runs as this
+// user: its process, its token, its SID.
+bool ServedByThisUser(HANDLE pipe) {
+  ULONG pid = 0;
+  if (!::GetNamedPipeServerProcessId(pipe, &pid)) return false;
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return false;
+  const std::wstring sid = ProcessSid(process);
+  ::CloseHandle(process);
+  return !sid.empty() && sid == UserSid();
 }
 
 // One end of a pipe: a read always under way, a write while the queue has
@@ -272,6 +293,8 @@ class PipeListener : public LocalListener {
     if (descriptor_ != nullptr) ::LocalFree(descriptor_);
   }
   std::string address() const override { return name_; }
+  // Whether its access list was made.
+  bool made() const { return descriptor_ != nullptr; }
 
   bool listen(std::string* error) {
     // A server there already (FILE_FLAG_FIRST_PIPE_INSTANCE is not kept by
@@ -311,7 +334,11 @@ class PipeListener : public LocalListener {
           &context_, [gone] {}, Qt::QueuedConnection);
       break;
     }
-    add(false);
+    // An instance that cannot be made again: the next client waits for one
+    // in vain, so it is said (the holder shows it).
+    if (const DWORD failed = add(false); failed != ERROR_SUCCESS && waiting_.empty() && onFailure) {
+      onFailure(Failed("cannot wait for the next program at " + name_, failed));
+    }
     if (!client) return;
     if (onConnection) {
       onConnection(std::make_unique<PipeStream>(*client, limit_));
@@ -348,9 +375,18 @@ std::string ServerAddress(bool demo, std::string* why) {
 
 std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error) {
   const std::wstring sid = UserSid();
+  // Without the user's SID no access list names the user alone: the
+  // default one would let others in. Not served, then.
+  if (sid.empty()) {
+    *error = "the user's SID is not known: the instrument is not shared";
+    return nullptr;
+  }
   // Protected: the user alone, every right; nobody else inherits any.
-  const std::wstring security = sid.empty() ? std::wstring() : L"D:P(A;;GA;;;" + sid + L")";
-  auto listener = std::make_unique<PipeListener>(address, security, queueLimit);
+  auto listener = std::make_unique<PipeListener>(address, L"D:P(A;;GA;;;" + sid + L")", queueLimit);
+  if (!listener->made()) {
+    *error = "the pipe's access list cannot be made: the instrument is not shared";
+    return nullptr;
+  }
   if (!listener->listen(error)) return nullptr;
   return listener;
 }
@@ -359,9 +395,19 @@ std::unique_ptr<LocalStream> ConnectLocal(const std::string& address, std::size_
                                           std::string* error) {
   const std::wstring name = Wide(address);
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // At identification level: the server may learn who connects, never act as this user.
     HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OVERLAPPED, nullptr);
-    if (pipe != INVALID_HANDLE_VALUE) return std::make_unique<PipeStream>(pipe, queueLimit);
+                                FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (pipe != INVALID_HANDLE_VALUE) {
+      // The name is known to all: whoever made the pipe first gets it. Used
+      // only when this user's own program serves there.
+      if (!ServedByThisUser(pipe)) {
+        ::CloseHandle(pipe);
+        *error = "the pipe " + address + " is served by a program of another user: not used";
+        return nullptr;
+      }
+      return std::make_unique<PipeStream>(pipe, queueLimit);
+    }
     const DWORD failed = ::GetLastError();
     if (failed == ERROR_FILE_NOT_FOUND) return nullptr;  // nobody serves
     // Every instance taken for the moment: the server makes the next one.

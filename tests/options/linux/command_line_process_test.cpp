@@ -5,6 +5,8 @@
 #include "support/child_process.h"
 
 #include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -24,14 +26,39 @@ TEST(CommandLine, WithoutADisplayItSaysSoInOneLine) {
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(CheckDisplay(kInfo));
   const std::string said = ::testing::internal::GetCapturedStderr();
-  qputenv("DISPLAY", ":7");
+  // A display that does not answer: said, rather than Qt's abort.
+  qputenv("DISPLAY", ":97");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(CheckDisplay(kInfo));
+  const std::string unreachable = ::testing::internal::GetCapturedStderr();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   EXPECT_TRUE(CheckDisplay(kInfo));
+  qunsetenv("QT_QPA_PLATFORM");
   qunsetenv("DISPLAY");
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   if (!display.isEmpty()) qputenv("DISPLAY", display);
   if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
   EXPECT_EQ(said,
             "tool: no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen to run without one\n");
+  EXPECT_EQ(unreachable,
+            "tool: the display :97 does not answer: is the X server running, and may this user use it?\n");
+}
+
+// The real demo program, where the display does not answer: one line, exit
+// 1, never Qt's abort.
+TEST(CommandLine, TheDemoWithADisplayThatDoesNotAnswerSaysSoAndEnds) {
+  QProcess demo;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+  demo.setProcessEnvironment(env);
+  demo.start(QStringLiteral(DEMO_PROGRAM), {});
+  ASSERT_TRUE(demo.waitForFinished(30000));
+  EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(demo.exitCode(), 1);
+  EXPECT_EQ(demo.readAllStandardError().toStdString(),
+            "vestrix-pc-demo: the display :97 does not answer: is the X server running, and may this user use it?\n");
 }
 
 // The real demo program.

@@ -1,5 +1,6 @@
 // Recording on the real window, offscreen, with a fixed clock and scripted
 // measurement messages.
+#include "app/program_files.h"
 #include "measure/ui/display_page.h"
 #include "measure/ui/value_field.h"
 #include "protocol/codecs.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -300,6 +303,36 @@ TEST_F(RecordingWindow, AMillionRowsInTheTable) {
   page()->tableView()->scrollToBottom();
   QApplication::processEvents();
   EXPECT_EQ(page()->rows()->cellText(999999, 1), "14:5:39");
+}
+
+// Installed on Windows, a record file named without a folder goes to the
+// user's Documents\VESTRIX PC (made when missing), and the page says where.
+TEST_F(RecordingWindow, ARecordFileWithoutAFolderGoesToTheRecordFolder) {
+  plugInstrument();
+  const QString folder = dir.filePath("Documents/VESTRIX PC");
+  app::ProgramFiles files;
+  files.recordFolder = folder;
+  QFile installed(dir.filePath("installed.ini"));
+  ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+  installed.write("[Options]\r\nLanguage=2\r\nAutoSave=1\r\nFileName=data.csv\r\n");
+  installed.close();
+  window = std::make_unique<app::TFMain>(bus, installed.fileName(), files);
+  settle();
+  ASSERT_TRUE(connected());
+  window->ActiveDevice()->setReportHandler({});
+  measurement(protocol::MeasurementSample{});
+  EXPECT_TRUE(QFile::exists(folder + "/data.csv"));
+  EXPECT_EQ(options()->fileEdit()->text(), "data.csv");  // the name as the user has it
+  EXPECT_FALSE(options()->recordPathLabel()->isHidden());
+  EXPECT_EQ(options()->recordPathLabel()->toolTip(), QDir::toNativeSeparators(folder + "/data.csv"));
+  // Without a record folder (Linux, a copied program): nothing more is shown.
+  window.reset();
+  ASSERT_TRUE(installed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  installed.write("[Options]\r\nLanguage=2\r\nAutoSave=0\r\nFileName=data.csv\r\n");
+  installed.close();
+  window = std::make_unique<app::TFMain>(bus, installed.fileName(), app::ProgramFiles{"config.ini", {}, false, QString()});
+  settle();
+  EXPECT_TRUE(options()->recordPathLabel()->isHidden());
 }
 
 }  // namespace
