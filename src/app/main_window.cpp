@@ -143,9 +143,12 @@ void TFMain::wirePages() {
           [this](int index) { RunGuarded([&] { LangCombo1Change(index); }); });
   connect(TabSheet5->showChartsBox(), &QCheckBox::toggled, this, [this](bool shown) { showCharts(shown); });
   connect(TabSheet5->shareInstrumentBox(), &QCheckBox::toggled, this, [this](bool shared) { shareInstrument(shared); });
-  // Said when the user ticks it; at start-up the box's tooltip says it.
-  connect(TabSheet5->shareInstrumentBox(), &QCheckBox::clicked, this, [this] {
-    if (!shareError_.isEmpty()) ShowErrorBox(shareError_);
+  // Ticked but not sharing (another program shares): tried again until it
+  // can, and said when it does.
+  shareRetry_ = new QTimer(this);
+  shareRetry_->setInterval(kShareRetryMs);
+  connect(shareRetry_, &QTimer::timeout, this, [this] {
+    if (TabSheet5->shareInstrumentBox()->isChecked()) shareInstrument(true);
   });
   // The report in the window's language and separator at the time it is written.
   TabSheet2->reportDrawing = [this](capture::ReportData data) -> chart::ReportJob::Drawing {
@@ -161,7 +164,7 @@ void TFMain::wirePages() {
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
     showInstrumentIdentity();
-    showShareFailure();
+    showShareState(false);
   };
   TabSheet2->languageChanged();  // its texts from the messages, now they can be looked up
 }
@@ -242,15 +245,27 @@ void TFMain::setConnected(bool connected) {
 }
 
 void TFMain::shareInstrument(bool shared) {
-  shareFailure_ = sharing_->setShared(shared);
-  showShareFailure();
+  const bool before = sharing_->shared();
+  const std::string failedBefore = shareFailure_;
+  shareFailure_ = sharing_->setShared(shared, &shareTaken_);
+  if (!shared || sharing_->shared()) shareRetry_->stop();
+  if (shared && !sharing_->shared()) shareRetry_->start();
+  // Said once when it fails, and when it shares after failing; not at
+  // every try in between.
+  const bool startedAfterFailing = shared && sharing_->shared() && !before && !failedBefore.empty();
+  showShareState(shareFailure_ != failedBefore || startedAfterFailing);
 }
 
-void TFMain::showShareFailure() {
-  shareError_ = shareFailure_.empty()
-                    ? QString()
-                    : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(shareFailure_));
-  TabSheet5->shareInstrumentBox()->setToolTip(shareError_);
+void TFMain::showShareState(bool say) {
+  QString text;
+  if (!shareFailure_.empty()) {
+    text = shareTaken_ ? LookupMessage(QStringLiteral("TXT_SHARE_TAKEN"))
+                       : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(shareFailure_));
+  } else if (sharing_->shared()) {
+    text = LookupMessage(QStringLiteral("TXT_SHARE_STARTED"));
+  }
+  TabSheet5->shareInstrumentBox()->setToolTip(text);
+  if (say && !text.isEmpty()) setStatusText(0, text, {});
 }
 
 void TFMain::showInstrumentIdentity() {

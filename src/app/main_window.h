@@ -69,6 +69,8 @@ class TFMain : public QWidget,
   static constexpr int kClientWidth = 633;
   static constexpr int kClientHeight = 622;
   static inline const QString kVersionSuffix = QStringLiteral(" - 1.10");
+  // How often sharing is tried again while another program shares.
+  static constexpr int kShareRetryMs = 5000;
 
   // The window talks to HID devices through the given platform, which must
   // outlive it. configFilePath: where the settings file is; empty for the
@@ -176,7 +178,14 @@ class TFMain : public QWidget,
   void showCharts(bool shown);
   // Serves the instrument to other programs, or stops; why not, in the box's tooltip.
   void shareInstrument(bool shared);
-  void showShareFailure();
+ public:
+  // Tries sharing again while ticked and not sharing (tests shorten it).
+  QTimer* shareRetryTimer() const { return shareRetry_; }
+
+ private:
+  // Whether the instrument is shared, or why not yet, in the window's
+  // language: in the box's tooltip, and (when said) in the status bar.
+  void showShareState(bool say);
 
   // Discovery.
   QString lookupMessage(const QString& identifier) const override { return LookupMessage(identifier); }
@@ -227,7 +236,8 @@ class TFMain : public QWidget,
   // After the link: it goes first. Why sharing could not start, if it could not.
   std::unique_ptr<InstrumentSharing> sharing_;
   std::string shareFailure_;
-  QString shareError_;
+  bool shareTaken_ = false;  // another program shares the instrument
+  QTimer* shareRetry_ = nullptr;
 };
 
 // The program's one main window while it exists.

@@ -175,8 +175,11 @@ constexpr TextRow kMessages[] = {
     {"TXT_INSTRUMENT_SERIAL", "Numer seryjny: %1", "Serial number: %1"},
     {"TXT_INSTRUMENT_PORT", "Port USB: %1", "USB port: %1"},
     // Sharing the instrument with other programs could not start.
-    {"TXT_SHARE_FAILED", "Nie można udostępnić przyrządu innym programom: %1",
-     "The instrument cannot be shared with other programs: %1"},
+    {"TXT_SHARE_FAILED", "Nie można udostępnić przyrządu innym programom: %1 (kolejna próba co 5 s)",
+     "The instrument cannot be shared with other programs: %1 (tried again every 5 s)"},
+    {"TXT_SHARE_TAKEN", "Inny program już udostępnia przyrząd: kolejna próba co 5 s",
+     "Another program shares the instrument already: tried again every 5 s"},
+    {"TXT_SHARE_STARTED", "Przyrząd jest udostępniony innym programom", "The instrument is shared with other programs"},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace vestrix::app {
 InstrumentSharing::InstrumentSharing(device::InstrumentLink& link, std::function<std::string()> address)
     : link_(link), address_(std::move(address)) {}
 
-std::string InstrumentSharing::setShared(bool shared) {
+std::string InstrumentSharing::setShared(bool shared, bool* servedAlready) {
   if (!shared) {
     server_.reset();
     return {};
@@ -19,7 +19,7 @@ std::string InstrumentSharing::setShared(bool shared) {
   const std::string address = address_();
   if (address.empty()) return "no private folder for the socket (XDG_RUNTIME_DIR)";
   std::string error;
-  std::unique_ptr<share::LocalListener> listener = share::ListenLocal(address, queueLimit_, &error);
+  std::unique_ptr<share::LocalListener> listener = share::ListenLocal(address, queueLimit_, &error, servedAlready);
   if (!listener) return error;
   server_ = std::make_unique<share::InstrumentServer>(
       std::move(listener),

@@ -23,8 +23,9 @@ class InstrumentSharing {
   InstrumentSharing(device::InstrumentLink& link, std::function<std::string()> address);
 
   // Starts or stops serving; the reason when it could not start ("" when
-  // it did, or when it stopped).
-  std::string setShared(bool shared);
+  // it did, or when it stopped), and whether that is another program
+  // serving already.
+  std::string setShared(bool shared, bool* servedAlready = nullptr);
   bool shared() const { return server_ != nullptr; }
   // How far (in bytes) a client may fall behind before it is let go, from
   // the next start on.

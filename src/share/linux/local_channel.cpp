@@ -301,7 +301,9 @@ std::string ServerAddress(bool demo, std::string* why) {
   return folder + (demo ? "/vestrix-demo.sock" : "/vestrix.sock");
 }
 
-std::unique_ptr<LocalListener> ListenLocal(const std::string& path, std::size_t queueLimit, std::string* error) {
+std::unique_ptr<LocalListener> ListenLocal(const std::string& path, std::size_t queueLimit, std::string* error,
+                                          bool* servedAlready) {
+  if (servedAlready != nullptr) *servedAlready = false;
   sockaddr_un address;
   if (!Address(path, &address, error)) return nullptr;
   struct stat st {};
@@ -314,6 +316,7 @@ std::unique_ptr<LocalListener> ListenLocal(const std::string& path, std::size_t 
     if (const int other = Connected(path, 1000, &ignored); other >= 0) {
       ::close(other);
       *error = "another program serves the instrument at " + path + " already";
+      if (servedAlready != nullptr) *servedAlready = true;
       return nullptr;
     }
     ::unlink(path.c_str());  // a socket nobody answers on: left by a program that ended

@@ -296,18 +296,21 @@ class PipeListener : public LocalListener {
   // Whether its access list was made.
   bool made() const { return descriptor_ != nullptr; }
 
-  bool listen(std::string* error) {
+  bool listen(std::string* error, bool* servedAlready) {
     // A server there already (FILE_FLAG_FIRST_PIPE_INSTANCE is not kept by
     // every Windows-like system): a pipe of the name answers.
     if (::WaitNamedPipeW(wide_.c_str(), 1) || ::GetLastError() != ERROR_FILE_NOT_FOUND) {
       *error = "another program serves the instrument at " + name_ + " already";
+      if (servedAlready != nullptr) *servedAlready = true;
       return false;
     }
     for (int i = 0; i < kWaiting; ++i) {
       const DWORD failed = add(i == 0);
       if (failed == ERROR_SUCCESS) continue;
-      *error = failed == ERROR_ACCESS_DENIED ? "another program serves the instrument at " + name_ + " already"
-                                             : Failed("cannot listen at " + name_, failed);
+      const bool taken = failed == ERROR_ACCESS_DENIED;
+      *error = taken ? "another program serves the instrument at " + name_ + " already"
+                     : Failed("cannot listen at " + name_, failed);
+      if (servedAlready != nullptr) *servedAlready = taken;
       return false;
     }
     return true;
@@ -373,7 +376,9 @@ std::string ServerAddress(bool demo, std::string* why) {
   return std::string("\\\\.\\pipe\\") + (demo ? "vestrix-demo-" : "vestrix-") + Narrow(user);
 }
 
-std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error) {
+std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error,
+                                          bool* servedAlready) {
+  if (servedAlready != nullptr) *servedAlready = false;
   const std::wstring sid = UserSid();
   // Without the user's SID no access list names the user alone: the
   // default one would let others in. Not served, then.
@@ -387,7 +392,7 @@ std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size
     *error = "the pipe's access list cannot be made: the instrument is not shared";
     return nullptr;
   }
-  if (!listener->listen(error)) return nullptr;
+  if (!listener->listen(error, servedAlready)) return nullptr;
   return listener;
 }
 

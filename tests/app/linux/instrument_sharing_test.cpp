@@ -100,14 +100,18 @@ TEST_F(InstrumentSharing, APlaceAlreadyServedIsSaidInTheWindowsLanguage) {
   window->ShareAddress = [this] { return address; };
   box()->click();
   EXPECT_FALSE(window->sharing().shared());
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].startsWith("The instrument cannot be shared with other programs: another program serves"))
-      << errors[0].toStdString();
-  EXPECT_EQ(box()->toolTip() + ".", errors[0]);
-  errors.clear();
+  // Said in the status bar, in the window's language, and tried again while ticked.
+  EXPECT_TRUE(box()->isChecked());
+  EXPECT_EQ(panel(0), message("TXT_SHARE_TAKEN"));
+  EXPECT_EQ(box()->toolTip(), message("TXT_SHARE_TAKEN"));
   window->LangCombo1Change(i18n::kPolish - 1);
-  EXPECT_TRUE(box()->toolTip().startsWith("Nie można udostępnić przyrządu innym programom: another program serves"))
-      << box()->toolTip().toStdString();
+  EXPECT_EQ(box()->toolTip(), "Inny program już udostępnia przyrząd: kolejna próba co 5 s");
+  // The other program ends: this one shares, and says so.
+  window->shareRetryTimer()->setInterval(20);
+  other.reset();
+  ASSERT_TRUE(PumpUntil([&] { return window->sharing().shared(); }));
+  EXPECT_EQ(panel(0), "Przyrząd jest udostępniony innym programom");
+  EXPECT_FALSE(window->shareRetryTimer()->isActive());
 }
 
 }  // namespace
