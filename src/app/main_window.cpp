@@ -2,6 +2,7 @@
 
 #include "app/error_box.h"
 #include "app/program_settings_page.h"
+#include "app/qt_translation.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
 #include "clock/local_clock.h"
@@ -161,6 +162,7 @@ void TFMain::wirePages() {
     if (PlayStop != 0) BitBtn1Click();
   });
   Translator1->onApplied = [this] {
+    UseQtTranslation(Translator1->ActiveLanguage());
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
     showInstrumentIdentity();

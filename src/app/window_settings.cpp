@@ -4,14 +4,18 @@
 #include "chart/charts_page.h"
 #include "i18n/translator.h"
 #include "settings/settings_keys.h"
+#include "ui/on_screen.h"
 #include "ui/window_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vestrix::app {
 
@@ -107,6 +111,13 @@ void LoadSettings(TFMain& window, const settings::IniFile& file) {
     }
     Set(window, spec.key, settings::Read(file, spec));
   }
+  // Saved on a screen that is gone: brought onto one that is there.
+  std::vector<QRect> screens;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != QGuiApplication::primaryScreen()) screens.push_back(screen->availableGeometry());
+  }
+  window.move(ui::OnScreen(window.frameGeometry(), screens));
   // What the boxes now hold takes effect.
   window.TabSheet2->applyValueAxis();
   window.TabSheet2->applyCaptureRules();

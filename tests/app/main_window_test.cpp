@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,6 +74,36 @@ TEST(MainWindow, FrameAfterFormCreate) {
 }
 
 // Every status text fits its panel in both languages: nothing is cut.
+// Saved on a screen that is gone (a monitor right of this one, unplugged):
+// the window opens on a screen that is there; a place on it is kept.
+TEST(MainWindow, APlaceOnAScreenThatIsGoneIsBroughtOntoOneThatIsThere) {
+  hid::sim::SimBus bus;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    testing::TestSettings settings("[Screen]\r\nScreenLeft=" + QByteArray::number(screen.right() + 2000) +
+                                   "\r\nScreenTop=20\r\n");
+    TFMain window(bus, settings.path());
+    EXPECT_TRUE(screen.intersects(QRect(window.pos(), QSize(window.width(), 24)))) << window.x() << "," << window.y();
+    EXPECT_EQ(window.y(), 20);
+  }
+  testing::TestSettings kept("[Screen]\r\nScreenLeft=30\r\nScreenTop=40\r\n");
+  TFMain window(bus, kept.path());
+  EXPECT_EQ(window.pos(), QPoint(30, 40));
+}
+
+// Qt's own dialogs speak the window's language: its buttons in Polish in
+// the Polish window, in English again in the English one.
+TEST(MainWindow, QtsOwnWordsFollowTheWindowsLanguage) {
+  hid::sim::SimBus bus;
+  testing::TestSettings settings;
+  TFMain window(bus, settings.path());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  window.LangCombo1Change(0);  // Polish
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
+  window.LangCombo1Change(1);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
 TEST(MainWindow, StatusTextsFitTheirPanels) {
   hid::sim::SimBus bus;
   testing::TestSettings settings;
