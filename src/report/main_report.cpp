@@ -16,11 +16,25 @@
 
 #include <cstdio>
 
+namespace {
+
+QtMessageHandler standardHandler = nullptr;
+
+// What Qt says of the session it runs in (no runtime folder under cron or
+// sudo) is no news to the user of vestrix-cli, whose standard error this is.
+void QuietAboutTheSession(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+  if (standardHandler != nullptr) standardHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifndef _WIN32
   // No display is needed: the report is drawn into a PDF.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+  standardHandler = qInstallMessageHandler(QuietAboutTheSession);
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
   int language = 2;

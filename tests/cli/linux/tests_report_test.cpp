@@ -1,11 +1,13 @@
 // vestrix-cli tests --report: the report written by the report program,
 // with the tests as they were printed; without that program, or onto what
 // is no file, an error.
+#include "capture/report_data.h"
 #include "cli/console_fixture.h"
 #include "cli/exit_code.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace vestrix::cli {
 namespace {
@@ -24,6 +26,37 @@ class TestsReport : public ConsoleFixture {
     });
   }
 };
+
+// --language picks the report's language whatever the window's is.
+TEST_F(TestsReport, InTheLanguageAskedFor) {
+  std::ofstream(path("config.ini")) << "[Options]\r\nLanguage=2\r\n";
+  ConsoleRun r = run({"tests", "--count", "1", "--report", path("pl.pdf"), "--language", "pl"});
+  EXPECT_EQ(r.code, kDone) << r.err;
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("pl.pdf")), QStringLiteral("-")});
+  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  ASSERT_TRUE(pdftotext.waitForFinished());
+  EXPECT_NE(pdftotext.readAllStandardOutput().toStdString().find("Raport z testów"), std::string::npos);
+  r = run({"tests", "--count", "1", "--report", path("x.pdf"), "--language", "de"});
+  EXPECT_EQ(r.code, kUsage);
+}
+
+// Run without a session's runtime folder (cron, sudo), the report program
+// says nothing of it: its standard error is the command's.
+TEST_F(TestsReport, TheReportProgramIsQuietAboutTheSession) {
+  QProcess report;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  report.setProcessEnvironment(env);
+  report.start(QStringLiteral(REPORT_PROGRAM), {QString::fromStdString(path("quiet.pdf"))});
+  ASSERT_TRUE(report.waitForStarted());
+  report.write(capture::ReportJson(capture::ReportData{}));
+  report.closeWriteChannel();
+  ASSERT_TRUE(report.waitForFinished(60000));
+  EXPECT_EQ(report.exitCode(), 0);
+  EXPECT_EQ(report.readAllStandardError().toStdString(), "");
+}
 
 TEST_F(TestsReport, HoldsTheTestsAsTheyWerePrinted) {
   std::ofstream(path("config.ini")) << "[Options]\r\nLanguage=2\r\n";
