@@ -118,7 +118,7 @@ const std::vector<CommandSpec> kCommands = {
       {"--except", "PARAM,...", "with --from: restore all but these"},
       {"--json", "", "with --from: the restore's report as a JSON document"}},
      "Numbers are written with a point. A list takes its entry's text or its value (the position\n"
-     "from 0; for ModbusAdr the address). A number beyond a parameter's range is clamped to it.\n"
+     "from 0; for ModbusAdr the address). A number beyond a parameter's range is refused: nothing is sent.\n"
      "A backup of another instrument (its serial number differs) leaves ModbusAdr out unless\n"
      "--only names it: instruments cloned onto one bus keep their own addresses.\n\n" +
          ParameterNames()},

@@ -1,5 +1,6 @@
 #include "cli/configuration_backup.h"
 
+#include "cli/json_keys.h"
 #include "cli/parameter_text.h"
 #include "numbers/shortest_text.h"
 #include "protocol/parameter_table.h"
@@ -111,6 +112,11 @@ std::variant<std::vector<protocol::ParameterValue>, std::string> ReadBackup(cons
   if (error.error != QJsonParseError::NoError) {
     return "not a complete JSON document: " + error.errorString().toStdString() + " at byte " +
            std::to_string(error.offset);
+  }
+  // Ambiguous: which of two values is meant is a guess, and a restore
+  // writes an instrument on it.
+  if (const std::optional<std::string> twice = DuplicateKey(bytes)) {
+    return "the key \"" + *twice + "\" is there twice in one object: which value is meant is not clear";
   }
   const QJsonObject root = document.object();
   if (!document.isObject() || root.value(QStringLiteral("format")).toString() != QLatin1String(kBackupFormat)) {

@@ -86,7 +86,7 @@ std::variant<ValueWrite, std::string> ParseValueWrite(const protocol::Parameter&
     for (int position = 0; position < p.choices.count(); ++position) {
       if (Folded(p.choices.text(position)) == Folded(text) && !Folded(text).empty()) {
         const protocol::Command command = *config::EncodeListWrite(p, position);
-        return ValueWrite{command, p.choices.text(position), std::nullopt};
+        return ValueWrite{command, p.choices.text(position)};
       }
     }
     const std::optional<long long> value = WholeNumber(text);
@@ -95,26 +95,30 @@ std::variant<ValueWrite, std::string> ParseValueWrite(const protocol::Parameter&
              std::to_string(LeastListValue(p)) + " to " + std::to_string(MostListValue(p)) + ")";
     }
     const int position = static_cast<int>(*value) - p.indexOffset();
-    return ValueWrite{*config::EncodeListWrite(p, position), p.choices.text(position), std::nullopt};
+    return ValueWrite{*config::EncodeListWrite(p, position), p.choices.text(position)};
   }
   const config::EditWrite write = config::EncodeEditWrite(p, QString::fromStdString(text), QLatin1Char('.'));
+  const std::string range =
+      p.kind == ValueKind::UInt32
+          ? std::to_string(static_cast<long long>(p.lower)) + " to " + std::to_string(static_cast<long long>(p.upper))
+          : FixedText(static_cast<float>(p.lower)) + " to " + FixedText(static_cast<float>(p.upper));
   if (!write.command) {
     return "'" + text + "' is not a valid value of " + p.name +
-           (p.kind == ValueKind::UInt32 ? " (a whole number from 1 to 999999)" : " (a number written with a point)");
+           (p.kind == ValueKind::UInt32 ? " (a whole number from " + range + ")" : " (a number written with a point)");
   }
-  ValueWrite result{*write.command, ValueWords(SentValue(p, *write.command)), std::nullopt};
+  // The page clamps what is beyond the range; a command refuses it.
+  bool within = true;
   if (p.kind == ValueKind::UInt32) {
     const std::optional<long long> typed = WholeNumber(text);
-    if (!typed || *typed != SentValue(p, result.command).integer) result.clampedFrom = text;
+    within = typed && *typed >= static_cast<long long>(p.lower) && *typed <= static_cast<long long>(p.upper);
   } else {
     const std::optional<double> typed = numbers::ParseNumber(QString::fromStdString(text), QLatin1Char('.'));
-    // Beyond the float range it was clamped for sure (and may not be cast).
-    const bool beyondFloat = typed && !(std::fabs(*typed) <= std::numeric_limits<float>::max());
-    if (typed && (beyondFloat || static_cast<float>(*typed) != SentValue(p, result.command).number)) {
-      result.clampedFrom = text;
-    }
+    within = typed && std::fabs(*typed) <= std::numeric_limits<float>::max() &&
+             static_cast<float>(*typed) >= static_cast<float>(p.lower) &&
+             static_cast<float>(*typed) <= static_cast<float>(p.upper);
   }
-  return result;
+  if (!within) return "'" + text + "' is beyond the range of " + p.name + ", " + range;
+  return ValueWrite{*write.command, ValueWords(SentValue(p, *write.command))};
 }
 
 // The shortest text without an exponent that reads back as the float.

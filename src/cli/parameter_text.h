@@ -24,15 +24,15 @@ bool SameValue(const protocol::ParameterValue& a, const protocol::ParameterValue
 // What a typed value makes for a write.
 struct ValueWrite {
   protocol::Command command;
-  std::string sent;                        // the value as sent, in words
-  std::optional<std::string> clampedFrom;  // the value typed, when it was beyond the range
+  std::string sent;  // the value as sent, in words
 };
 
-// The configuration page's rules: a number with a point, the nearest
-// float32 clamped to the parameter's range; the rated capacity an integer
-// (0 becomes 1, more than 999999 becomes 999999, negative is invalid); a
-// list its entry's text (letter case and blanks aside) or its value. An
-// error in words when the text is none of these.
+// A number with a point, its nearest float32 within the parameter's
+// range; the rated capacity a whole number from 1 to 999999; a list its
+// entry's text (letter case and blanks aside) or its value. An error in
+// words, with the range, when the text is none of these: a value beyond
+// the range is refused, not changed into another (a script's mistake is
+// said, not guessed at).
 std::variant<ValueWrite, std::string> ParseValueWrite(const protocol::Parameter& parameter, const std::string& text);
 
 // The value a write sends, as a reply would carry it back.

@@ -1,10 +1,14 @@
+#include "capture/results_file.h"
 #include "cli/commands.h"
 #include "cli/configuration_backup.h"
 #include "cli/exit_code.h"
 #include "cli/parameter_access.h"
 #include "cli/parameter_text.h"
+#include "cli/restore_journal.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +156,17 @@ QJsonObject RestoreReport(const RestoreFacts& facts, const std::vector<std::pair
                      {"parameters", entries}};
 }
 
+// The journal of a restore in progress, beside the settings file.
+QString JournalPath(const CommandContext& context) {
+  return QFileInfo(context.settingsFile()).dir().filePath(QStringLiteral("vestrix-restore.journal"));
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 int Restore(CommandContext& context, const std::string& path) {
   const QByteArray document = BackupBytes(path, context.env().in);
   std::variant<std::vector<protocol::ParameterValue>, std::string> backup = ReadBackup(document);
@@ -192,28 +207,45 @@ int Restore(CommandContext& context, const std::string& path) {
     }
     differing.push_back(i);
     report.emplace_back(i, dryRun ? Fate::WouldWrite : Fate::Written);
-    if (json) continue;
-    context.print(name + ": " + ValueWords(held[i]) + " -> " + ValueWords(wanted[i]) +
-                  (dryRun ? " (not sent: a dry run)" : ""));
+    if (json || !dryRun) continue;
+    context.print(name + ": " + ValueWords(held[i]) + " -> " + ValueWords(wanted[i]) + " (not sent: a dry run)");
   }
+  // One value at a time, each said once it is read back: a restore cut
+  // short says what it did and no more, and its journal says the rest.
   std::vector<protocol::ParameterValue> back;
-  if (!dryRun && !differing.empty()) {
-    for (const std::size_t i : differing) session.write(BackupWrite(wanted[i]));
-    std::vector<const protocol::Parameter*> written;
-    for (const std::size_t i : differing) written.push_back(wanted[i].parameter);
-    back = ReadParameters(session, written);
-  }
   int code = kDone;
-  std::map<std::size_t, const protocol::ParameterValue*> readBack;
-  for (std::size_t k = 0; k < back.size(); ++k) {
-    readBack[differing[k]] = &back[k];
-    if (SameValue(back[k], wanted[differing[k]])) continue;
-    if (!json) {
-      context.note(std::string(back[k].parameter->name) + " reads back " + ValueWords(back[k]) + ", not " +
-                   ValueWords(wanted[differing[k]]));
+  if (!dryRun && !differing.empty()) {
+    RestoreJournal journal(JournalPath(context));
+    if (const std::optional<RestoreJournal::Entry> left = journal.left()) {
+      context.note("the restore from " + left->backup + " begun at " +
+                   capture::IsoText(left->startedMs, context.utc()).toStdString() +
+                   " was interrupted: " + std::to_string(left->pending.size()) + " of " + std::to_string(left->total) +
+                   " values were never read back (" + Joined(left->pending) + ")");
     }
-    code = kCheckFailed;
+    RestoreJournal::Entry entry{context.env().unixMs(), path, serial, {}, differing.size()};
+    for (const std::size_t i : differing) entry.pending.push_back(wanted[i].parameter->name);
+    if (!journal.begin(entry)) {
+      context.note("cannot keep the restore's journal (" + JournalPath(context).toStdString() +
+                   "): an interruption will not be said");
+    }
+    for (const std::size_t i : differing) {
+      session.write(BackupWrite(wanted[i]));
+      back.push_back(ReadParameters(session, {wanted[i].parameter}).front());
+      const bool same = SameValue(back.back(), wanted[i]);
+      if (!same) code = kCheckFailed;
+      journal.confirmed(wanted[i].parameter->name);
+      if (json) continue;
+      context.print(std::string(wanted[i].parameter->name) + ": " + ValueWords(held[i]) + " -> " +
+                    ValueWords(wanted[i]) + ", reads back " + ValueWords(back.back()));
+      if (!same) {
+        context.note(std::string(wanted[i].parameter->name) + " reads back " + ValueWords(back.back()) + ", not " +
+                     ValueWords(wanted[i]));
+      }
+    }
+    journal.end();
   }
+  std::map<std::size_t, const protocol::ParameterValue*> readBack;
+  for (std::size_t k = 0; k < back.size(); ++k) readBack[differing[k]] = &back[k];
   if (json) {
     RestoreFacts facts{context.deviceNode(),          serial, backupSerial, dryRun,
                        dryRun ? 0 : differing.size(), kept,   code == kDone};
@@ -251,8 +283,7 @@ int SetCommand(CommandContext& context) {
 
   InstrumentSession& session = context.connect();
   session.write(write.command);
-  context.print("sent " + std::string(parameter.name) + " " + write.sent +
-                (write.clampedFrom ? " (clamped from " + *write.clampedFrom + ")" : ""));
+  context.print("sent " + std::string(parameter.name) + " " + write.sent);
   const protocol::ParameterValue back = ReadParameters(session, {&parameter}).front();
   context.print("reads back " + ValueWords(back));
   if (!SameValue(back, SentValue(parameter, write.command))) {

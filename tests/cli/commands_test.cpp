@@ -1,6 +1,7 @@
 // Every command on the simulated bus, in this process: what it prints,
 // what it sends, and how it ends.
 #include "cli/command_context.h"
+#include "cli/exit_code.h"
 #include "console_fixture.h"
 #include "protocol/codecs.h"
 
@@ -131,10 +132,16 @@ TEST_F(Commands, GetReadsByNameWithoutRegardToCase) {
   EXPECT_EQ(lines.back(), "ModbusBr        9600");
 }
 
-TEST_F(Commands, SetSendsClampsAsThePageAndReadsBack) {
-  ConsoleRun r = run({"set", "TensRange", "2000000"});
+// A value beyond the range is refused, with the range, and nothing is
+// sent; one within it is sent and read back.
+TEST_F(Commands, SetRefusesWhatIsBeyondTheRangeAndReadsBack) {
+  ConsoleRun r = run({"set", "TensRange", "0"});
+  EXPECT_EQ(r.code, kUsage);
+  EXPECT_EQ(r.err, "vestrix-cli: '0' is beyond the range of TensRange, 1 to 999999; nothing was sent\n");
+  EXPECT_EQ(writesSent(), 0);
+  r = run({"set", "TensRange", "999999"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "sent TensRange 999999 (clamped from 2000000)\nreads back 999999\n");
+  EXPECT_EQ(r.out, "sent TensRange 999999\nreads back 999999\n");
   EXPECT_EQ(protocol::MessageView(StoredBytes(*this, "TensRange").data(), 4).uint32(0), 999999u);
   r = run({"set", "TensCoef", "-2.5"});
   EXPECT_EQ(r.out, "sent TensCoef -2.5\nreads back -2.5\n");
@@ -170,6 +177,48 @@ TEST_F(Commands, AValueReadBackOtherThanSentEndsWith1) {
   EXPECT_EQ(r.err, "vestrix-cli: TensCoef reads back 1, not 3\n");
 }
 
+// The instrument as a restore cut short meets it: after so many writes it
+// answers nothing more (as if the program were killed there).
+class SilentAfterWrites : public hid::sim::SimDeviceBehaviour {
+ public:
+  SilentAfterWrites(std::shared_ptr<sim::VestrixInstrument> inner, int writes)
+      : inner_(std::move(inner)), left_(writes) {}
+  void onOutputReport(const hid::sim::Report& report, hid::sim::SimDevice& device) override {
+    if (report.size() > 1 && (report[1] & 0x80) != 0 && left_-- <= 0) silent_ = true;
+    if (!silent_) inner_->onOutputReport(report, device);
+  }
+
+ private:
+  std::shared_ptr<sim::VestrixInstrument> inner_;
+  int left_;
+  bool silent_ = false;
+};
+
+// A restore cut short says each value only once it is read back, and the
+// next restore says what the one before left undone.
+TEST_F(Commands, AnInterruptedRestoreIsSaidByTheNext) {
+  ConsoleRun r = run({"get", "all", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ofstream(path("instrument.json")) << r.out;
+  for (const auto& [name, value] : {std::pair{"TensCoef", "3"}, {"TensOffset", "2"}, {"AdcCoef", "4"}}) {
+    ASSERT_EQ(run({"set", name, value}).code, 0);
+  }
+  specs.front().behaviour = std::make_shared<SilentAfterWrites>(instrument, 1);
+  r = run({"set", "--from", path("instrument.json")});
+  EXPECT_EQ(r.code, kNoReply) << r.err;
+  // The first value written and read back; the second written, never read back.
+  const std::vector<std::string> said = Lines(r.out);
+  ASSERT_EQ(said.size(), 1u) << r.out;
+  EXPECT_EQ(said[0].find(": 4 -> 1, reads back 1"), said[0].find(':')) << said[0];
+  specs.front().behaviour = instrument;
+  r = run({"set", "--from", path("instrument.json")});
+  EXPECT_EQ(r.code, kDone) << r.err;
+  EXPECT_NE(r.err.find("was interrupted: 2 of 3 values were never read back ("), std::string::npos) << r.err;
+  // Over: nothing more to say next time.
+  r = run({"set", "--from", path("instrument.json")});
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Commands, ABackupRestoresOnlyWhatDiffers) {
   ConsoleRun r = run({"get", "all", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -190,7 +239,8 @@ TEST_F(Commands, ABackupRestoresOnlyWhatDiffers) {
 
   r = run({"set", "--from", path("instrument.json")});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "TensCoef: 3 -> 1\nTensUnit: Pound -> N\n2 values changed, each read back\n");
+  EXPECT_EQ(r.out,
+            "TensCoef: 3 -> 1, reads back 1\nTensUnit: Pound -> N, reads back N\n2 values changed, each read back\n");
   EXPECT_EQ(writesSent(), 2);
   EXPECT_EQ(Stored(*this, "TensCoef"), 1.0f);
   EXPECT_EQ(StoredBytes(*this, "TensUnit"), std::vector<std::uint8_t>{2});
@@ -212,7 +262,8 @@ TEST_F(Commands, ABackupFromStandardInputRestoredInPart) {
 
   r = run({"set", "--from", "-", "--except", "modbusadr"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "ModbusAdr: 7 kept (the backup has 1)\nTensCoef: 3 -> 1\n1 value changed, each read back\n");
+  EXPECT_EQ(r.out,
+            "ModbusAdr: 7 kept (the backup has 1)\nTensCoef: 3 -> 1, reads back 1\n1 value changed, each read back\n");
   EXPECT_EQ(Stored(*this, "TensCoef"), 1.0f);
 
   ASSERT_EQ(run({"set", "TensCoef", "3"}).code, 0);

@@ -1,5 +1,6 @@
 #include "cli/configuration_backup.h"
 
+#include "cli/json_keys.h"
 #include "cli/parameter_text.h"
 #include "protocol/parameter_table.h"
 
@@ -121,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return Json(r);
                    },
                    "ModbusAdr is there twice"},
+        // A key twice in one entry: which value is meant is a guess.
+        BrokenCase{"key twice in an entry",
+                   [](QJsonObject r) {
+                     QByteArray text = Json(r);
+                     const qsizetype at = text.indexOf("\"name\": \"TensCoef\"");
+                     text.insert(at, "\"value\": 9.5,\n");
+                     return text;
+                   },
+                   "the key \"value\" is there twice in one object"},
+        BrokenCase{"key twice at the top",
+                   [](QJsonObject r) { return Json(r).replace("{\n", "{\n    \"version\": 1,\n"); },
+                   "the key \"version\" is there twice"},
         BrokenCase{"unknown",
                    [](QJsonObject r) {
                      QJsonArray p = r["parameters"].toArray();
@@ -146,6 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"text of another entry",
                    [](QJsonObject r) { return Json(WithParameter(r, "TensUnit", "text", "N")); },
                    "TensUnit: the text 'N' is not that of value 4"}));
+
+// The same key in different objects, or in strings, is no duplicate.
+TEST(DuplicateKey, OnlyWithinOneObject) {
+  EXPECT_EQ(DuplicateKey(R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}],"d":"\"a\": 5"})"), std::nullopt);
+  EXPECT_EQ(DuplicateKey(R"({"a":1,"b":{"x":2,"x":3}})"), std::optional<std::string>("x"));
+  EXPECT_EQ(DuplicateKey(R"([{"k":1},{"k":2,"k":3}])"), std::optional<std::string>("k"));
+  EXPECT_EQ(DuplicateKey(R"({"a\"b":1,"a\"b":2})"), std::optional<std::string>("a\\\"b"));
+}
 
 }  // namespace
 }  // namespace vestrix::cli

@@ -102,7 +102,8 @@ TEST_F(InfluxSinkTest, ADatabaseAwayAndBackLosesNothing) {
   for (int k = 0; k < 100; ++k) EXPECT_EQ(database.points[k], Point(k));
   const std::vector<std::string> lines = said();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("is away (Failed to connect to db port 8086: Connection refused)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("is away (Failed to connect to db port 8086: Connection refused)"), std::string::npos)
+      << lines[0];
   EXPECT_NE(lines[1].find("is back"), std::string::npos) << lines[1];
 }
 

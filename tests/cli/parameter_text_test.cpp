@@ -13,7 +13,7 @@ struct WriteCase {
   const char* parameter;
   const char* typed;
   const char* sent;     // nullptr: refused
-  const char* clamped;  // the typed value when clamped
+  const char* refusal;  // a part of the refusal's words
 };
 
 class ValueWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -25,12 +25,14 @@ TEST_P(ValueWrites, FollowTheConfigurationPagesRules) {
   if (c.sent == nullptr) {
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_NE(std::get<std::string>(result).find(p.name), std::string::npos);
+    if (c.refusal != nullptr) {
+      EXPECT_NE(std::get<std::string>(result).find(c.refusal), std::string::npos) << std::get<std::string>(result);
+    }
     return;
   }
   ASSERT_TRUE(std::holds_alternative<ValueWrite>(result)) << std::get<std::string>(result);
   const ValueWrite& write = std::get<ValueWrite>(result);
   EXPECT_EQ(write.sent, c.sent);
-  EXPECT_EQ(write.clampedFrom.value_or(""), c.clamped ? c.clamped : "");
   EXPECT_EQ(write.command.bytes[0], p.writeCode());
   EXPECT_EQ(write.command.length, p.writeLength());
   // What is sent reads back as what was said to be sent.
@@ -43,9 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"TensCoef", "0.1", "0.1", nullptr},    // the nearest float, not a clamp
                       WriteCase{"TensCoef", "1,5", nullptr, nullptr},  // numbers are written with a point
                       WriteCase{"TensCoef", "abc", nullptr, nullptr}, WriteCase{"TensCoef", "", nullptr, nullptr},
-                      WriteCase{"TensCoef", "1e40", "999.9999", "1e40"},
-                      WriteCase{"TensCoef", "-1000", "-999.9999", "-1000"},
-                      WriteCase{"TensRange", "2000000", "999999", "2000000"}, WriteCase{"TensRange", "0", "1", "0"},
+                      // Beyond the range, every way: refused with the range.
+                      WriteCase{"TensCoef", "1e40", nullptr, "beyond the range of TensCoef, -999.9999 to 999.9999"},
+                      WriteCase{"TensCoef", "-1000", nullptr, "-999.9999 to 999.9999"},
+                      WriteCase{"TensCoef", "999.9999", "999.9999", nullptr},
+                      WriteCase{"TensRange", "2000000", nullptr, "beyond the range of TensRange, 1 to 999999"},
+                      WriteCase{"TensRange", "0", nullptr, "1 to 999999"}, WriteCase{"TensRange", "1", "1", nullptr},
+                      WriteCase{"TensRange", "999999", "999999", nullptr},
                       WriteCase{"TensRange", "-5", nullptr, nullptr}, WriteCase{"TensRange", "1.5", nullptr, nullptr},
                       WriteCase{"TensRange", "500", "500", nullptr}, WriteCase{"TensUnit", "kg", "Kg", nullptr},
                       WriteCase{"TensUnit", "1", "Kg", nullptr}, WriteCase{"TensUnit", "9", nullptr, nullptr},
