@@ -64,19 +64,19 @@ ChartsPage::ChartsPage(const std::uint8_t& playStop, ChartsHost& host, QWidget* 
                                         QStringLiteral("CSV (*.csv);;TXT (*.txt);;* (*)"));
   };
   chooseImageFile = [this] {
-    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_SAVE_IMAGE")), dialogFolder(),
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_SAVE_IMAGE")), saveDialogFolder(),
                                QStringLiteral("PNG (*.png);;PDF (*.pdf)"));
   };
   chooseResultsFile = [this] {
-    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_EXPORT")), dialogFolder(),
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_EXPORT")), saveDialogFolder(),
                                QStringLiteral("CSV (*.csv)"));
   };
   chooseReportFile = [this] {
-    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_REPORT")), dialogFolder(),
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_REPORT")), saveDialogFolder(),
                                QStringLiteral("PDF (*.pdf)"));
   };
   chooseSamplesFile = [this] {
-    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_SAMPLES")), dialogFolder(),
+    return ui::AskSaveFileName(this, host_.message(QStringLiteral("TXT_DIALOG_SAMPLES")), saveDialogFolder(),
                                QStringLiteral("CSV (*.csv)"));
   };
   confirmReplace = [this](const QString& path) {
@@ -517,7 +517,9 @@ capture::ReportData ChartsPage::reportData() const {
 
 void ChartsPage::writeReport() {
   const QString path = ui::ConfirmedSavePath(chooseReportFile(), QStringLiteral(".pdf"), confirmReplace);
-  if (!path.isEmpty()) writeReport(path);
+  if (path.isEmpty()) return;
+  lastSaved_ = path;
+  writeReport(path);
 }
 
 bool ChartsPage::writeReport(const QString& path) {
@@ -559,7 +561,9 @@ void ChartsPage::exportTestSamples() {
     return;
   }
   const QString path = ui::ConfirmedSavePath(chooseSamplesFile(), QStringLiteral(".csv"), confirmReplace);
-  if (!path.isEmpty()) exportTestSamples(path);
+  if (path.isEmpty()) return;
+  lastSaved_ = path;
+  exportTestSamples(path);
 }
 
 bool ChartsPage::exportTestSamples(const QString& path) {
@@ -649,9 +653,13 @@ void ChartsPage::fitAll() {
 
 QString ChartsPage::dialogFolder() const { return ui::FolderOf(reviewPath_, ui::FolderOf(host_.recordFilePath())); }
 
+QString ChartsPage::saveDialogFolder() const { return ui::FolderOf(lastSaved_, dialogFolder()); }
+
 void ChartsPage::exportResults() {
   const QString path = ui::ConfirmedSavePath(chooseResultsFile(), QStringLiteral(".csv"), confirmReplace);
-  if (!path.isEmpty()) exportResults(path);
+  if (path.isEmpty()) return;
+  lastSaved_ = path;
+  exportResults(path);
 }
 
 bool ChartsPage::exportResults(const QString& path) {
@@ -782,7 +790,9 @@ void ChartsPage::saveImage() {
   // The dialog offers both; a name that ends in neither becomes a PNG.
   const QString extension = chosen.endsWith(QStringLiteral(".pdf")) ? QStringLiteral(".pdf") : QStringLiteral(".png");
   const QString path = ui::ConfirmedSavePath(chosen, extension, confirmReplace);
-  if (!path.isEmpty()) saveImage(path);
+  if (path.isEmpty()) return;
+  lastSaved_ = path;
+  saveImage(path);
 }
 
 PictureTexts ChartsPage::pictureTexts() const {

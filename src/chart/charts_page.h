@@ -228,6 +228,13 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   // Where the file dialogs open: the folder of the file under review, else
   // of the record file.
   QString dialogFolder() const;
+
+ public:
+  // Where the save dialogs open: the folder of the file saved last, else
+  // where the dialogs open.
+  QString saveDialogFolder() const;
+
+ private:
   // The file name shown in place of the span while a file is under review.
   void showReviewName();
 
@@ -242,6 +249,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   TimeBase reviewBase_;
   QString reviewPath_;
   QString lastReviewed_;  // the file last chosen for review, opened or not
+  QString lastSaved_;     // the file last chosen in a save dialog
 
   PlotView* plot_;
   OverlayView* overlay_;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -110,6 +111,23 @@ TEST_F(ChartsReview, WhenNoTickedSeriesIsInTheFileTheFirstPresentIsTicked) {
   // A file with a ticked series changes no tick.
   ASSERT_TRUE(page()->load(write("both.csv", "No.;Tensometr;Enkoder;\r\n0;1.00;2.00;\r\n")));
   EXPECT_TRUE(page()->seriesBox(SeriesKind::Counter)->isChecked());
+}
+
+// The save dialogs open where the last file was saved, whichever dialog
+// saved it; before any, where the record file is.
+TEST_F(ChartsReview, SaveDialogsOpenInTheFolderSavedToLast) {
+  startShown();
+  for (int i = 0; i < 20; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
+  const QString before = page()->saveDialogFolder();
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("exports")));
+  page()->chooseResultsFile = [&] { return dir.filePath("exports/batch"); };
+  page()->capturePanel()->exportButton()->click();
+  EXPECT_EQ(page()->saveDialogFolder(), dir.filePath("exports"));
+  EXPECT_NE(before, dir.filePath("exports"));
+  // A cancelled dialog changes nothing.
+  page()->chooseImageFile = [] { return QString(); };
+  page()->saveImageButton()->click();
+  EXPECT_EQ(page()->saveDialogFolder(), dir.filePath("exports"));
 }
 
 // The export and the picture ask about the file they will write: typed
