@@ -168,6 +168,7 @@ void TFMain::wirePages() {
     showInstrumentIdentity();
     showShareState(false);
   };
+  UseQtTranslation(Translator1->ActiveLanguage());  // Qt's words in the language this window starts in
   TabSheet2->languageChanged();  // its texts from the messages, now they can be looked up
 }
 

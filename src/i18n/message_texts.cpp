@@ -46,8 +46,9 @@ constexpr TextRow kMessages[] = {
     {"IDS_REC_FAILED", "Błąd zapisu do %1: %2", "Cannot write %1: %2"},
     {"IDS_REC_RESUMED", "Zapis do %1 wznowiony", "Recording to %1 again"},
     {"IDS_REC_NOT_FILE", "Błąd zapisu do %1: to nie jest zwykły plik", "Cannot write %1: not a regular file"},
-    {"IDS_REC_IN_USE", "Do pliku %1 zapisuje inny program: nic nie jest zapisywane do czasu wyboru innego pliku",
-     "%1 is being recorded by another program: nothing is recorded until another file is chosen"},
+    // Until another file is chosen: the tooltip holds the path, the panel the gist.
+    {"IDS_REC_IN_USE", "Do %1 zapisuje inny program: wybierz inny plik",
+     "Another program records into %1: choose another file"},
     {"IDS_REC_NO_FILE", "Nie wybrano pliku zapisu: nic nie jest zapisywane",
      "No record file is chosen: nothing is recorded"},
     {"IDS_REC_RECREATED", "Plik %1 usunięto lub przeniesiono: zapis trwa w nowym pliku",

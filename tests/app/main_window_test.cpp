@@ -73,7 +73,6 @@ TEST(MainWindow, FrameAfterFormCreate) {
   EXPECT_NE(window.findChild<QListWidget*>("ListBox1"), nullptr);
 }
 
-// Every status text fits its panel in both languages: nothing is cut.
 // Saved on a screen that is gone (a monitor right of this one, unplugged):
 // the window opens on a screen that is there; a place on it is kept.
 TEST(MainWindow, APlaceOnAScreenThatIsGoneIsBroughtOntoOneThatIsThere) {
@@ -84,7 +83,10 @@ TEST(MainWindow, APlaceOnAScreenThatIsGoneIsBroughtOntoOneThatIsThere) {
                                    "\r\nScreenTop=20\r\n");
     TFMain window(bus, settings.path());
     EXPECT_TRUE(screen.intersects(QRect(window.pos(), QSize(window.width(), 24)))) << window.x() << "," << window.y();
-    EXPECT_EQ(window.y(), 20);
+    // Its height kept from the top saved, where the screen is tall enough.
+    if (screen.height() >= window.frameGeometry().height() + 20) {
+      EXPECT_EQ(window.y(), 20);
+    }
   }
   testing::TestSettings kept("[Screen]\r\nScreenLeft=30\r\nScreenTop=40\r\n");
   TFMain window(bus, kept.path());
@@ -104,6 +106,7 @@ TEST(MainWindow, QtsOwnWordsFollowTheWindowsLanguage) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
+// Every status text fits its panel in both languages: nothing is cut.
 TEST(MainWindow, StatusTextsFitTheirPanels) {
   hid::sim::SimBus bus;
   testing::TestSettings settings;

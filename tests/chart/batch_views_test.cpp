@@ -4,12 +4,12 @@
 #include "chart/capture_fixture.h"
 #include "chart/capture_panel.h"
 
+#include "support/pdf_text.h"
 #include "support/qt_pump.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -167,11 +167,9 @@ TEST_F(BatchViewsTest, TheReportNamesTheInstrumentAndHoldsTheResults) {
   ASSERT_TRUE(written.count() > 0 || written.wait(30000));
   EXPECT_EQ(written.takeFirst(), (QVariantList{path, true}));
   EXPECT_EQ(panel(0), message("IDS_REPORT_WRITTEN").arg(path));
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
-  ASSERT_TRUE(pdftotext.waitForFinished());
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const std::optional<QString> pdf = testing::PdfFileText(path, true);
+  if (!pdf) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  const QString& text = *pdf;
   EXPECT_TRUE(text.contains(QString::fromStdU16String(window->ActiveDevice()->ProductName())));
   EXPECT_TRUE(text.contains(QStringLiteral("1.00")));  // the simulated device's version 0x0100
   EXPECT_TRUE(text.contains(message("TXT_REPORT_TITLE")));

@@ -10,6 +10,7 @@
 #include "record/ui/recording_group.h"
 #include "ui/number_edit.h"
 
+#include "support/pdf_text.h"
 #include "support/samples.h"
 #include "support/window_fixture.h"
 
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -409,11 +409,9 @@ TEST_F(ChartsPageTest, SavesThePictureAsAPdfWithItsLegendAndCopiesIt) {
   EXPECT_EQ(texts.legend[0].first, "Tensometric [N]");
   EXPECT_EQ(texts.legend[1].first, "Counter");
 
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {dir.filePath("plot.pdf"), QStringLiteral("-")});
-  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
-  ASSERT_TRUE(pdftotext.waitForFinished());
-  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const std::optional<QString> plotText = testing::PdfFileText(dir.filePath("plot.pdf"));
+  if (!plotText) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  const QString& text = *plotText;
   for (const QString& expected : {texts.title, texts.date, QString("Tensometric [N]"), QString("Counter")}) {
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
   }

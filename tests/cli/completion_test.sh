@@ -4,7 +4,7 @@
 # ends of its range.
 #   completion_test.sh VESTRIX_CLI COMPLETION_SCRIPT
 set -u
-cli=$1
+cli=$(realpath "$1")
 script=$2
 [ -f /usr/share/bash-completion/bash_completion ] || { echo "bash-completion is not installed"; exit 77; }
 bin=$(mktemp -d)
@@ -53,5 +53,32 @@ expect '[TensCoef,TensConst][TensCoef,TensRange][TensCoef,TensOffset][TensCoef,T
 expect '[point][comma]' vestrix-cli --decimal ''
 expect '[--rate]' vestrix-cli watch --ra
 expect '[TensUnit]' vestrix-cli describe TensU
-[ "$failures" -eq 0 ] && echo "completion: all cases pass"
+expect '[pl]' vestrix-cli tests --report r.pdf --language p
+expect '[--influx-auth]' vestrix-cli watch --influx-a
+
+# Every option a command's help lists is offered after the command, and
+# the word after each one that takes a value is taken as that value.
+commands=0
+for command in list watch record get set describe tare calibrate reset-minmax tests serve; do
+  commands=$((commands + 1))
+  COMP_WORDS=(vestrix-cli "$command" --)
+  COMP_CWORD=2
+  COMP_LINE="vestrix-cli $command --"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _vestrix_cli
+  offered=" ${COMPREPLY[*]} "
+  while read -r option value; do
+    if [[ $offered != *" $option "* ]]; then
+      echo "FAIL: '$command $option' is in the help but not completed"
+      failures=$((failures + 1))
+    fi
+    if [ -n "$value" ] && ! _vestrix_cli_takes_value "$option"; then
+      echo "FAIL: $option takes a value ($value) but the completion takes the next word for an operand"
+      failures=$((failures + 1))
+    fi
+  done < <("$cli" "$command" --help | sed -n 's/^  \(--[a-z-]*\)\( [A-Z|a-z,.]*[A-Z|][A-Za-z|,.]*\)\{0,1\} .*/\1\2/p')
+done
+[ "$commands" -eq 11 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ] && echo "completion: all cases pass, every option of $commands commands' help completed"
 exit $((failures > 0))

@@ -158,7 +158,7 @@ TEST_F(DeviceIdentity, ABackupOfAnotherInstrumentKeepsTheBusAddress) {
                               "ModbusAdr: 7 kept (the backup has 1)",
                               "ModbusAdr: the backup is of another instrument (serial VX-0001, this one VX-0002): "
                               "name it with --only to restore it",
-                              "TensCoef: 3 -> 1", "1 value changed, each read back"}));
+                              "TensCoef: 3 -> 1, reads back 1", "1 value changed, each read back"}));
   const auto stored = [this](const std::shared_ptr<sim::VestrixInstrument>& on, const char* name) {
     const std::uint8_t code = protocol::FindParameterByName(name)->readCode;
     return on->withModel([code](sim::InstrumentModel& m) { return m.storedValue(code); });
@@ -167,14 +167,15 @@ TEST_F(DeviceIdentity, ABackupOfAnotherInstrumentKeepsTheBusAddress) {
 
   r = run({"--device", "VX-0002", "set", "--from", "-", "--only", "ModbusAdr"});
   EXPECT_EQ(r.code, kDone) << r.err;
-  EXPECT_EQ(Lines(r.out).front(), "ModbusAdr: 7 -> 1");
+  EXPECT_EQ(Lines(r.out).front(), "ModbusAdr: 7 -> 1, reads back 1");
   EXPECT_EQ(stored(second, "ModbusAdr"), std::vector<std::uint8_t>{1});
 
   // Its own instrument takes the whole backup, the address with it.
   ASSERT_EQ(run({"--device", "VX-0001", "set", "ModbusAdr", "9"}).code, kDone);
   r = run({"--device", "VX-0001", "set", "--from", "-"});
   EXPECT_EQ(Lines(r.out),
-            (std::vector<std::string>{"ModbusAdr: 9 -> 1", "TensCoef: 3 -> 1", "2 values changed, each read back"}));
+            (std::vector<std::string>{"ModbusAdr: 9 -> 1, reads back 1", "TensCoef: 3 -> 1, reads back 1",
+                                      "2 values changed, each read back"}));
 }
 
 // The restore's report as a document: each parameter that differs, what

@@ -3,8 +3,8 @@
 #include "capture/process_capability.h"
 #include "chart/capture_results_model.h"
 #include "report/report_words.h"
+#include "support/pdf_text.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -58,11 +58,7 @@ std::optional<QString> PdfText(const QByteArray& pdf) {
   QFile file(dir.filePath(QStringLiteral("report.pdf")));
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return QString();
   file.close();
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
-  if (!pdftotext.waitForStarted()) return std::nullopt;
-  pdftotext.waitForFinished(60000);
-  return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  return testing::PdfFileText(file.fileName(), true);
 }
 
 struct ReportCase {

@@ -4,6 +4,7 @@
 #include "capture/report_data.h"
 #include "cli/console_fixture.h"
 #include "cli/exit_code.h"
+#include "support/pdf_text.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -32,11 +33,9 @@ TEST_F(TestsReport, InTheLanguageAskedFor) {
   std::ofstream(path("config.ini")) << "[Options]\r\nLanguage=2\r\n";
   ConsoleRun r = run({"tests", "--count", "1", "--report", path("pl.pdf"), "--language", "pl"});
   EXPECT_EQ(r.code, kDone) << r.err;
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("pl.pdf")), QStringLiteral("-")});
-  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
-  ASSERT_TRUE(pdftotext.waitForFinished());
-  EXPECT_NE(pdftotext.readAllStandardOutput().toStdString().find("Raport z testów"), std::string::npos);
+  const std::optional<QString> pdf = testing::PdfFileText(QString::fromStdString(path("pl.pdf")));
+  if (!pdf) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  EXPECT_TRUE(pdf->contains(QStringLiteral("Raport z testów")));
   r = run({"tests", "--count", "1", "--report", path("x.pdf"), "--language", "de"});
   EXPECT_EQ(r.code, kUsage);
 }
@@ -63,11 +62,9 @@ TEST_F(TestsReport, HoldsTheTestsAsTheyWerePrinted) {
   const ConsoleRun r = run({"tests", "--count", "3", "--lower", "600", "--upper", "700", "--report", path("b.pdf")});
   EXPECT_EQ(r.code, kCheckFailed) << r.err;  // 590 is below
   ASSERT_TRUE(QFileInfo(QString::fromStdString(path("b.pdf"))).isFile()) << r.err;
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("b.pdf")), QStringLiteral("-")});
-  if (!pdftotext.waitForStarted()) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
-  ASSERT_TRUE(pdftotext.waitForFinished());
-  const std::string text = pdftotext.readAllStandardOutput().toStdString();
+  const std::optional<QString> pdf = testing::PdfFileText(QString::fromStdString(path("b.pdf")));
+  if (!pdf) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  const std::string text = pdf->toStdString();
   EXPECT_NE(text.find("Test report"), std::string::npos);  // the window's language
   EXPECT_NE(text.find("vestrix-cli 1.10"), std::string::npos);
   EXPECT_NE(text.find("VESTRIX"), std::string::npos);
