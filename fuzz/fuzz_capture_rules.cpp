@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<RuleField> edited =
       (mode >> 1) % 9 == 8 ? std::nullopt : std::optional<RuleField>(static_cast<RuleField>((mode >> 1) % 9));
-  const RulesReading reading = ReadCaptureRules(texts, current, mode & 0x40 ? QLatin1Char(',') : QLatin1Char('.'), edited);
+  const RulesReading reading =
+      ReadCaptureRules(texts, current, mode & 0x40 ? QLatin1Char(',') : QLatin1Char('.'), edited);
   const CaptureSettings& r = reading.rules;
   const bool pull = r.direction == Direction::Tension;
   if (pull ? r.endLevel > r.startLevel : r.endLevel < r.startLevel) std::abort();

@@ -169,7 +169,7 @@ void TFMain::wirePages() {
     showShareState(false);
   };
   UseQtTranslation(Translator1->ActiveLanguage());  // Qt's words in the language this window starts in
-  TabSheet2->languageChanged();  // its texts from the messages, now they can be looked up
+  TabSheet2->languageChanged();                     // its texts from the messages, now they can be looked up
 }
 
 std::array<ui::WindowPage*, 5> TFMain::pages() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5}; }

@@ -178,6 +178,7 @@ class TFMain : public QWidget,
   void showCharts(bool shown);
   // Serves the instrument to other programs, or stops; why not, in the box's tooltip.
   void shareInstrument(bool shared);
+
  public:
   // Tries sharing again while ticked and not sharing (tests shorten it).
   QTimer* shareRetryTimer() const { return shareRetry_; }

@@ -56,7 +56,7 @@ std::string ServerAddress(bool demo, std::string* why = nullptr);
 // one of ours: it is never replaced). queueLimit bounds each stream's queue.
 // servedAlready, where given, says whether the reason is another server.
 std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error,
-                                          bool* servedAlready = nullptr);
+                                           bool* servedAlready = nullptr);
 
 // Connects to the address within the time; nothing when no server is
 // there (*error empty), or when one is there but does not take the

@@ -14,9 +14,9 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 

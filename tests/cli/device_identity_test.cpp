@@ -173,9 +173,8 @@ TEST_F(DeviceIdentity, ABackupOfAnotherInstrumentKeepsTheBusAddress) {
   // Its own instrument takes the whole backup, the address with it.
   ASSERT_EQ(run({"--device", "VX-0001", "set", "ModbusAdr", "9"}).code, kDone);
   r = run({"--device", "VX-0001", "set", "--from", "-"});
-  EXPECT_EQ(Lines(r.out),
-            (std::vector<std::string>{"ModbusAdr: 9 -> 1, reads back 1", "TensCoef: 3 -> 1, reads back 1",
-                                      "2 values changed, each read back"}));
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"ModbusAdr: 9 -> 1, reads back 1", "TensCoef: 3 -> 1, reads back 1",
+                                                    "2 values changed, each read back"}));
 }
 
 // The restore's report as a document: each parameter that differs, what

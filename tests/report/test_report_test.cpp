@@ -3,6 +3,7 @@
 #include "capture/process_capability.h"
 #include "chart/capture_results_model.h"
 #include "report/report_words.h"
+
 #include "support/pdf_text.h"
 
 #include <QRegularExpression>
@@ -58,7 +59,7 @@ std::optional<QString> PdfText(const QByteArray& pdf) {
   QFile file(dir.filePath(QStringLiteral("report.pdf")));
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return QString();
   file.close();
-  return testing::PdfFileText(file.fileName(), true);
+  return vestrix::testing::PdfFileText(file.fileName(), true);
 }
 
 struct ReportCase {
@@ -68,7 +69,7 @@ struct ReportCase {
   QChar separator;
 };
 
-class TestReport : public testing::TestWithParam<ReportCase> {};
+class TestReport : public ::testing::TestWithParam<ReportCase> {};
 
 // Every figure of the results table as the Charts page shows it, row by
 // row; the header, the batch's figures and a number on every page.
@@ -132,9 +133,9 @@ TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, TestReport,
-                         testing::Values(ReportCase{"Ten_English", 10, 2, QLatin1Char('.')},
-                                         ReportCase{"FiveHundred_Polish", 500, 1, QLatin1Char(',')}),
-                         [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ReportCase{"Ten_English", 10, 2, QLatin1Char('.')},
+                                           ReportCase{"FiveHundred_Polish", 500, 1, QLatin1Char(',')}),
+                         [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST(TestReport, WithoutTestsStillAReportOfTwoPages) {
   capture::ReportData d;

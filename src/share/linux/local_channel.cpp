@@ -302,7 +302,7 @@ std::string ServerAddress(bool demo, std::string* why) {
 }
 
 std::unique_ptr<LocalListener> ListenLocal(const std::string& path, std::size_t queueLimit, std::string* error,
-                                          bool* servedAlready) {
+                                           bool* servedAlready) {
   if (servedAlready != nullptr) *servedAlready = false;
   sockaddr_un address;
   if (!Address(path, &address, error)) return nullptr;

@@ -377,7 +377,7 @@ std::string ServerAddress(bool demo, std::string* why) {
 }
 
 std::unique_ptr<LocalListener> ListenLocal(const std::string& address, std::size_t queueLimit, std::string* error,
-                                          bool* servedAlready) {
+                                           bool* servedAlready) {
   if (servedAlready != nullptr) *servedAlready = false;
   const std::wstring sid = UserSid();
   // Without the user's SID no access list names the user alone: the

@@ -4,6 +4,7 @@
 #include "capture/report_data.h"
 #include "cli/console_fixture.h"
 #include "cli/exit_code.h"
+
 #include "support/pdf_text.h"
 
 #include <QFileInfo>

@@ -40,8 +40,7 @@ TEST(CommandLine, WithoutADisplayItSaysSoInOneLine) {
   if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
   EXPECT_EQ(said,
             "tool: no display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen to run without one\n");
-  EXPECT_EQ(unreachable,
-            "tool: the display :97 does not answer: is the X server running, and may this user use it?\n");
+  EXPECT_EQ(unreachable, "tool: the display :97 does not answer: is the X server running, and may this user use it?\n");
 }
 
 // The real demo program, where the display does not answer: one line, exit

@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -330,7 +330,8 @@ TEST_F(RecordingWindow, ARecordFileWithoutAFolderGoesToTheRecordFolder) {
   ASSERT_TRUE(installed.open(QIODevice::WriteOnly | QIODevice::Truncate));
   installed.write("[Options]\r\nLanguage=2\r\nAutoSave=0\r\nFileName=data.csv\r\n");
   installed.close();
-  window = std::make_unique<app::TFMain>(bus, installed.fileName(), app::ProgramFiles{"config.ini", {}, false, QString()});
+  window =
+      std::make_unique<app::TFMain>(bus, installed.fileName(), app::ProgramFiles{"config.ini", {}, false, QString()});
   settle();
   EXPECT_TRUE(options()->recordPathLabel()->isHidden());
 }

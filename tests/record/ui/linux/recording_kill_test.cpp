@@ -1,6 +1,7 @@
 // Killed in the middle of a run (a process of its own, SIGKILL), the
 // program leaves every record it made complete in the file.
 #include "record/recorder.h"
+
 #include "support/child_process.h"
 
 #include <QFile>
