@@ -5,12 +5,15 @@
 
 #include "support/qt_pump.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,24 @@
 
 namespace vestrix::share {
 namespace {
+
+// Runs the event loop until the condition holds or five seconds are up. The
+// shared helper's, but of this file alone: out of descriptors, the
+// sanitizer's type check calls every object invalid, and this file is
+// built without it (tests/CMakeLists.txt); the linker could take the shared
+// inline helper from another file, built with it.
+bool PumpHere(const std::function<bool()>& done) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  check.start(2);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
+}
 
 class LocalSocket : public ::testing::Test {
  protected:
@@ -129,7 +150,7 @@ TEST_F(LocalSocket, OutOfDescriptorsAClientIsToldAndLetGo) {
   ASSERT_EQ(errno, EMFILE);
   ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
   std::string said;
-  ASSERT_TRUE(testing::PumpUntil([&] {
+  ASSERT_TRUE(PumpHere([&] {
     char buffer[256];
     const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) said.append(buffer, static_cast<std::size_t>(n));
