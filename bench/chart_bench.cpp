@@ -18,10 +18,10 @@
 //  report_500_tests_s: the PDF test report of those 500 tests; baseline:
 //    the same results' lines written as plain text into a PDF.
 #include "bench_util.h"
+#include "capture/captured_trace.h"
 #include "capture/force_test_capture.h"
 #include "capture/report_data.h"
 #include "capture/results_file.h"
-#include "capture/test_trace.h"
 #include "chart/batch_overlay.h"
 #include "chart/decimation.h"
 #include "chart/plot_view.h"
@@ -29,8 +29,8 @@
 #include "history/sample_history.h"
 #include "record/record_line.h"
 #include "record/record_reader.h"
+#include "report/report_pdf.h"
 #include "report/report_words.h"
-#include "report/test_report.h"
 #include "simulated_instrument/instrument_model.h"
 
 #include <QApplication>
@@ -251,7 +251,7 @@ capture::ReportData Batch(int tests) {
 
 void Overlay(const capture::ReportData& batch) {
   std::size_t samples = 0;
-  for (const capture::TestTrace& t : batch.traces) samples += t.values.size();
+  for (const capture::CapturedTrace& t : batch.traces) samples += t.values.size();
   bench::Print("overlay_tests", static_cast<double>(batch.traces.size()), "tests");
   bench::Print("overlay_samples_per_test", static_cast<double>(samples) / batch.traces.size(), "samples");
   chart::BatchOverlay overlay;
@@ -284,7 +284,7 @@ void Overlay(const capture::ReportData& batch) {
                           image.fill(Qt::white);
                           QPainter painter(&image);
                           const chart::FigureAxes& axes = overlay.axes();
-                          for (const capture::TestTrace& t : batch.traces) {
+                          for (const capture::CapturedTrace& t : batch.traces) {
                             QPolygonF line;
                             for (std::size_t i = 0; i < t.values.size(); ++i) {
                               line << QPointF(axes.x(t.timesMs[i] / 1000.0), axes.y(t.values[i]));

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const CapturedTest& t : report->tests) {
     if (t.ruleSet < 0 || t.ruleSet >= static_cast<int>(report->ruleSets.size())) std::abort();
   }
-  for (const TestTrace& t : report->traces) {
+  for (const CapturedTrace& t : report->traces) {
     if (t.timesMs.size() != t.values.size()) std::abort();
   }
   const std::optional<ReportData> again = ReadReportJson(ReportJson(*report), &error);

@@ -13,10 +13,11 @@
 #include "i18n/lookup_message.h"
 #include "i18n/translation_table.h"
 #include "measure/ui/display_page.h"
+#include "protocol/firmware_version.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
+#include "report/report_pdf.h"
 #include "report/report_words.h"
-#include "report/test_report.h"
 #include "settings/config_location.h"
 #include "settings/ini_file.h"
 #include "share/local_channel.h"
@@ -319,7 +320,7 @@ capture::ReportHeader TFMain::reportHeader() {
   // The instrument as it names itself, while it is connected.
   if (hid::HidDevice* instrument = link_->instrument(); instrument != nullptr && link_->connected()) {
     header.instrument = QString::fromStdU16String(instrument->ProductName());
-    header.firmware = capture::FirmwareText(instrument->VersionNumber());
+    header.firmware = protocol::FirmwareText(instrument->VersionNumber());
     header.serial = QString::fromStdU16String(instrument->SerialNumber());
   }
   return header;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "capture/captured_trace.h"
 #include "capture/force_test_capture.h"
-#include "capture/test_trace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,7 @@ class CaptureRun {
 
   const ForceTestCapture& capture() const { return capture_; }
   // The traces of the tests whose time after the end has passed, in order.
-  const std::vector<TestTrace>& traces() const { return traces_.traces(); }
+  const std::vector<CapturedTrace>& traces() const { return traces_.traces(); }
 
  private:
   ForceTestCapture capture_;

@@ -1,4 +1,4 @@
-#include "capture/test_trace.h"
+#include "capture/captured_trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ void TraceCollector::close(const CapturedTest& test) {
   held_ += traces_.back().values.size();
   // Bounded: the oldest traces give up their samples first.
   while (held_ > maxSamples_ && firstHeld_ + 1 < traces_.size()) {
-    TestTrace& old = traces_[firstHeld_++];
+    CapturedTrace& old = traces_[firstHeld_++];
     held_ -= old.values.size();
     old.timesMs = {};
     old.values = {};

@@ -12,12 +12,12 @@ namespace vestrix::capture {
 // A test's kept samples (the times before and after it included), its
 // times counted from the test's start, so that the tests of a batch lie
 // over each other.
-struct TestTrace {
+struct CapturedTrace {
   int number = 0;
   std::vector<std::int64_t> timesMs;  // from the start: negative before it
   std::vector<float> values;          // as measured (compression's below zero)
 
-  bool operator==(const TestTrace&) const = default;
+  bool operator==(const CapturedTrace&) const = default;
 };
 
 // The kept samples of the tests of a capture, cut out of the stream of
@@ -41,7 +41,7 @@ class TraceCollector {
   // close with what they have.
   void finish();
 
-  const std::vector<TestTrace>& traces() const { return traces_; }
+  const std::vector<CapturedTrace>& traces() const { return traces_; }
 
  private:
   struct Sample {
@@ -59,15 +59,15 @@ class TraceCollector {
   std::size_t firstHeld_ = 0;  // the oldest trace that still holds samples
   std::deque<Sample> recent_;
   std::vector<Pending> pending_;
-  std::vector<TestTrace> traces_;
+  std::vector<CapturedTrace> traces_;
 };
 
 // A test's trace out of samples kept elsewhere: the samples of its kept
 // time, read through a function that gives a sample's time and value by
 // index over [0, count), in time order.
 template <typename At>
-TestTrace TraceOf(const CapturedTest& test, std::size_t first, std::size_t count, At at) {
-  TestTrace trace;
+CapturedTrace TraceOf(const CapturedTest& test, std::size_t first, std::size_t count, At at) {
+  CapturedTrace trace;
   trace.number = test.number;
   for (std::size_t i = first; i < count; ++i) {
     const auto [time, value] = at(i);

@@ -17,10 +17,6 @@ Batch BatchOf(const std::vector<CapturedTest>& tests) {
   return b;
 }
 
-QString FirmwareText(std::uint16_t bcd) {
-  return QStringLiteral("%1.%2").arg(bcd >> 8, 0, 16).arg(bcd & 0xff, 2, 16, QLatin1Char('0'));
-}
-
 namespace {
 
 QJsonValue Optional(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
@@ -116,7 +112,7 @@ QByteArray ReportJson(const ReportData& d) {
   QJsonArray traces;
   QJsonArray ruleSets;
   for (const CaptureSettings& r : d.ruleSets) ruleSets.append(RulesObject(r));
-  for (const TestTrace& trace : d.traces) {
+  for (const CapturedTrace& trace : d.traces) {
     QJsonArray times;
     QJsonArray values;
     for (std::int64_t t : trace.timesMs) times.append(Time(t));
@@ -176,7 +172,7 @@ std::optional<ReportData> ReadReportJson(const QByteArray& json, QString* error)
     const QJsonArray times = o["times"].toArray();
     const QJsonArray values = o["values"].toArray();
     if (times.size() != values.size()) return fail(QStringLiteral("a trace whose times and values differ in number"));
-    TestTrace trace;
+    CapturedTrace trace;
     trace.number = o["number"].toInt();
     trace.timesMs.reserve(static_cast<std::size_t>(times.size()));
     trace.values.reserve(static_cast<std::size_t>(values.size()));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "capture/captured_trace.h"
 #include "capture/force_test_capture.h"
 #include "capture/results_file.h"
-#include "capture/test_trace.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ struct ReportData {
   std::vector<CaptureSettings> ruleSets;
   ClockBase clock;
   std::vector<CapturedTest> tests;
-  std::vector<TestTrace> traces;  // by the tests' numbers; a test may have none
+  std::vector<CapturedTrace> traces;  // by the tests' numbers; a test may have none
 
   Batch batch() const;
 };
@@ -46,10 +46,6 @@ struct ReportData {
 // The batch of these tests: their counts, and the peaks of the completed
 // ones in their order (as the capture adds them up).
 Batch BatchOf(const std::vector<CapturedTest>& tests);
-
-// An instrument's version as its USB descriptor gives it (binary-coded
-// decimal, 0x0110: "1.10").
-QString FirmwareText(std::uint16_t bcdVersion);
 
 // The data as one JSON document (for the program that writes the report
 // from the command line), and back; nullopt with a reason for what is not

@@ -1,6 +1,7 @@
 #include "capture/results_file.h"
 
 #include "capture/rule_sets.h"
+#include "clock/iso_time.h"
 #include "clock/local_clock.h"
 #include "protocol/format_fixed.h"
 #include "record/record_line.h"
@@ -53,13 +54,6 @@ QByteArray RulesText(const CaptureSettings& r, QChar s, const QString& unit) {
   return text + unit.toUtf8() + ";\r\n";
 }
 
-QByteArray IsoText(std::int64_t wallMs, bool utc) {
-  if (utc) return QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC).toString(Qt::ISODateWithMs).toUtf8();
-  // The PC's zone at that moment, as an offset: the same instant anywhere.
-  const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs);
-  return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toUtf8();
-}
-
 QByteArray ResultsHeader(const QString& unit) {
   return "No.;Date;Time;Start (ISO 8601);Duration [s];" + Heading("Peak", unit) + ";Peak at [s];" +
          Heading("Least load", unit) + ';' + Heading("Mean", unit) + ';' + Heading("Std. dev.", unit) +
@@ -73,7 +67,7 @@ QByteArray TestLine(const CapturedTest& t, ClockBase clock, QChar s) {
   QByteArray text = QByteArray::number(t.number) + ';';
   text += (undated ? QByteArray() : record::DateText(start)) + ';';
   text += (undated ? QByteArray() : record::TimeText(start)) + ';';
-  text += (undated ? QByteArray() : IsoText(t.startMs + clock.wallOffsetMs, clock.utc)) + ';';
+  text += (undated ? QByteArray() : clock::IsoText(t.startMs + clock.wallOffsetMs, clock.utc)) + ';';
   text += Fixed(t.durationSeconds(), 3, s) + ';' + Fixed(t.peak, 4, s) + ';';
   text += Fixed((t.peakMs - t.startMs) / 1000.0, 3, s) + ';' + Fixed(t.lowest, 4, s) + ';';
   text += Fixed(t.mean, 4, s) + ';' + Fixed(t.deviation, 4, s) + ';';

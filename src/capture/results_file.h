@@ -44,9 +44,6 @@ QByteArray ResultsText(const std::vector<CapturedTest>& tests, const std::vector
 // the header, a test's line, and the batch's header and line.
 QByteArray RulesText(const CaptureSettings& rules, QChar decimalSeparator, const QString& unit = {});
 QByteArray ResultsHeader(const QString& unit = {});
-// A moment of the PC's clock in ISO 8601 with the zone's offset then
-// ("2026-12-10T09:00:02.015+01:00"), or in UTC ("2026-12-10T08:00:02.015Z").
-QByteArray IsoText(std::int64_t wallMs, bool utc = false);
 QByteArray TestLine(const CapturedTest& test, ClockBase clock, QChar decimalSeparator);
 // The batch's counts and peaks, with Cp and Cpk where capability is given
 // and shown; countHeading names the first column.

@@ -1,5 +1,6 @@
 #include "capture/trace_file.h"
 
+#include "clock/iso_time.h"
 #include "clock/local_clock.h"
 #include "protocol/format_fixed.h"
 #include "record/record_line.h"
@@ -8,8 +9,8 @@
 
 namespace vestrix::capture {
 
-QByteArray TraceText(const CapturedTest& test, const TestTrace& trace, const CaptureSettings& rules, ClockBase clock,
-                     QChar s, const QString& unit) {
+QByteArray TraceText(const CapturedTest& test, const CapturedTrace& trace, const CaptureSettings& rules,
+                     ClockBase clock, QChar s, const QString& unit) {
   QByteArray text = RulesText(rules, s, unit) + ResultsHeader(unit) + TestLine(test, clock, s);
   text += "Time from start [s];Date;Time;Time (ISO 8601);" +
           (unit.isEmpty() ? QByteArray("Value") : "Value [" + unit.toUtf8() + ']') + ";\r\n";
@@ -20,8 +21,8 @@ QByteArray TraceText(const CapturedTest& test, const TestTrace& trace, const Cap
       text += ";;;";
     } else {
       const clock::ClockReading reading = clock::LocalClockAt(at + clock.wallOffsetMs);
-      text +=
-          record::DateText(reading) + ';' + record::TimeText(reading) + ';' + IsoText(at + clock.wallOffsetMs) + ';';
+      text += record::DateText(reading) + ';' + record::TimeText(reading) + ';' +
+              clock::IsoText(at + clock.wallOffsetMs) + ';';
     }
     const float v = trace.values[i];
     text += (std::isfinite(v) ? protocol::FormatFixed(v, 15, 4, s).toUtf8() : QByteArray()) + ";\r\n";

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "capture/captured_trace.h"
 #include "capture/force_test_capture.h"
 #include "capture/results_file.h"
-#include "capture/test_trace.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -15,7 +15,7 @@ namespace vestrix::capture {
 // sample (its time from the test's start, its date and time on the PC's
 // clock and in ISO 8601, its value), the samples before and after the
 // test included. A value that was not finite is left empty.
-QByteArray TraceText(const CapturedTest& test, const TestTrace& trace, const CaptureSettings& rules, ClockBase clock,
-                     QChar decimalSeparator, const QString& unit = {});
+QByteArray TraceText(const CapturedTest& test, const CapturedTrace& trace, const CaptureSettings& rules,
+                     ClockBase clock, QChar decimalSeparator, const QString& unit = {});
 
 }  // namespace vestrix::capture

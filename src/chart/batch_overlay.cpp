@@ -17,11 +17,11 @@ constexpr double kPickPixels = 6;
 
 }  // namespace
 
-void BatchOverlay::setTraces(std::vector<capture::TestTrace> traces) {
+void BatchOverlay::setTraces(std::vector<capture::CapturedTrace> traces) {
   traces_ = std::move(traces);
   densityValid_ = false;
   double tFrom = std::numeric_limits<double>::infinity(), tTo = -tFrom, vLow = tFrom, vHigh = -tFrom;
-  for (const capture::TestTrace& t : traces_) {
+  for (const capture::CapturedTrace& t : traces_) {
     if (t.timesMs.empty()) continue;
     tFrom = std::min(tFrom, t.timesMs.front() / 1000.0);
     tTo = std::max(tTo, t.timesMs.back() / 1000.0);
@@ -55,7 +55,7 @@ void BatchOverlay::setTexts(const QString& timeTitle, const QString& valueTitle,
 // Each pixel counts the traces that pass through it: a trace's segments
 // are walked pixel by pixel, and a pixel it already counted (a stamp of the
 // trace's index) is not counted again.
-QImage BatchOverlay::Density(const std::vector<capture::TestTrace>& traces, const FigureAxes& axes, QColor colour) {
+QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, const FigureAxes& axes, QColor colour) {
   const int w = std::max(1, static_cast<int>(std::floor(axes.plot.width())));
   const int h = std::max(1, static_cast<int>(std::floor(axes.plot.height())));
   std::vector<std::uint16_t> counts(static_cast<std::size_t>(w) * h, 0);
@@ -70,7 +70,7 @@ QImage BatchOverlay::Density(const std::vector<capture::TestTrace>& traces, cons
     stamps[i] = stamp;
     if (counts[i] < 0xffff) ++counts[i];
   };
-  for (const capture::TestTrace& t : traces) {
+  for (const capture::CapturedTrace& t : traces) {
     ++stamp;
     bool have = false;
     int px = 0, py = 0;
@@ -149,7 +149,7 @@ void BatchOverlay::draw(QPainter& painter, const QRect& area) {
     painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DotLine));
     painter.drawLine(QPointF(axes_.plot.left(), axes_.y(0)), QPointF(axes_.plot.right(), axes_.y(0)));
   }
-  for (const capture::TestTrace& t : traces_) {
+  for (const capture::CapturedTrace& t : traces_) {
     if (t.number != chosen_ || t.values.empty()) continue;
     QPainterPath path;
     bool have = false;
@@ -177,7 +177,7 @@ int BatchOverlay::numberAt(const QPointF& point) const {
   const double time = axes_.xAt(point.x()) * 1000.0;
   int best = 0;
   double bestDistance = kPickPixels;
-  for (const capture::TestTrace& t : traces_) {
+  for (const capture::CapturedTrace& t : traces_) {
     const auto& times = t.timesMs;
     if (times.empty() || time < double(times.front()) || time > double(times.back())) continue;
     const std::size_t k = static_cast<std::size_t>(

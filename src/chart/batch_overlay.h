@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/test_trace.h"
+#include "capture/captured_trace.h"
 #include "chart/figure_axes.h"
 
 #include <QChar>
@@ -23,8 +23,8 @@ namespace vestrix::chart {
 // image once and kept while they and the size stay the same.
 class BatchOverlay {
  public:
-  void setTraces(std::vector<capture::TestTrace> traces);
-  const std::vector<capture::TestTrace>& traces() const { return traces_; }
+  void setTraces(std::vector<capture::CapturedTrace> traces);
+  const std::vector<capture::CapturedTrace>& traces() const { return traces_; }
   void setLimits(std::optional<double> lower, std::optional<double> upper);
   // The test drawn on top (0: none).
   void setChosen(int number) { chosen_ = number; }
@@ -44,10 +44,10 @@ class BatchOverlay {
   int densityRenders() const { return densityRenders_; }
 
   // The density image of traces over axes (times in seconds), in a colour.
-  static QImage Density(const std::vector<capture::TestTrace>& traces, const FigureAxes& axes, QColor colour);
+  static QImage Density(const std::vector<capture::CapturedTrace>& traces, const FigureAxes& axes, QColor colour);
 
  private:
-  std::vector<capture::TestTrace> traces_;
+  std::vector<capture::CapturedTrace> traces_;
   std::optional<double> lower_;
   std::optional<double> upper_;
   int chosen_ = 0;

@@ -4,6 +4,7 @@
 #include "capture/results_file.h"
 #include "capture/rule_sets.h"
 #include "capture/trace_file.h"
+#include "clock/iso_time.h"
 #include "clock/local_clock.h"
 #include "files/whole_file.h"
 #include "history/history_capture.h"
@@ -427,7 +428,7 @@ void ChartsPage::showFigures() {
   if (view_ == ChartView::Overlay) {
     BatchOverlay& overlay = overlay_->overlay();
     // The traces are cut anew only when the tests changed.
-    std::vector<capture::TestTrace> now = traces();
+    std::vector<capture::CapturedTrace> now = traces();
     if (now != overlay.traces()) overlay.setTraces(std::move(now));
     overlay.setLimits(limits.lower, limits.upper);
     overlay.setTexts(titles.value(0), plot_->valueTitle(), separator_);
@@ -468,28 +469,28 @@ void ChartsPage::chooseTest(int row) {
 
 // A live test's samples as kept when it ended; a file's, and a live one
 // whose time after the end is still running, from the history.
-std::optional<capture::TestTrace> ChartsPage::traceOf(const capture::CapturedTest& t) const {
+std::optional<capture::CapturedTrace> ChartsPage::traceOf(const capture::CapturedTest& t) const {
   if (!reviewing()) {
-    const std::vector<capture::TestTrace>& kept = liveRun_.traces();
+    const std::vector<capture::CapturedTrace>& kept = liveRun_.traces();
     const auto found = std::lower_bound(kept.begin(), kept.end(), t.number,
-                                        [](const capture::TestTrace& k, int number) { return k.number < number; });
+                                        [](const capture::CapturedTrace& k, int number) { return k.number < number; });
     if (found != kept.end() && found->number == t.number && !found->values.empty()) return *found;
   }
   const history::SampleHistory* h = reviewing() ? review_.get() : live_.get();
   // The oldest samples of a long live run are gone.
   if (h == nullptr || h->empty() || h->time(0) > t.keptFromMs) return std::nullopt;
-  capture::TestTrace trace = capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
+  capture::CapturedTrace trace = capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
     return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
   });
   if (trace.values.empty()) return std::nullopt;
   return trace;
 }
 
-std::vector<capture::TestTrace> ChartsPage::traces() const {
-  std::vector<capture::TestTrace> traces;
+std::vector<capture::CapturedTrace> ChartsPage::traces() const {
+  std::vector<capture::CapturedTrace> traces;
   traces.reserve(capture().tests().size());
   for (const capture::CapturedTest& t : capture().tests()) {
-    if (std::optional<capture::TestTrace> trace = traceOf(t)) traces.push_back(std::move(*trace));
+    if (std::optional<capture::CapturedTrace> trace = traceOf(t)) traces.push_back(std::move(*trace));
   }
   return traces;
 }
@@ -573,7 +574,7 @@ bool ChartsPage::exportTestSamples(const QString& path) {
     return false;
   }
   const capture::CapturedTest& test = capture().tests()[static_cast<std::size_t>(row)];
-  const std::optional<capture::TestTrace> trace = traceOf(test);
+  const std::optional<capture::CapturedTrace> trace = traceOf(test);
   if (!trace) {
     host_.say(host_.message(QStringLiteral("IDS_CAPTURE_NO_SAMPLES")).arg(test.number), {});
     return false;
@@ -798,7 +799,7 @@ void ChartsPage::saveImage() {
 PictureTexts ChartsPage::pictureTexts() const {
   PictureTexts texts;
   texts.title = reviewing() ? QFileInfo(reviewPath_).fileName() : host_.message(QStringLiteral("TXT_PICTURE_LIVE"));
-  texts.date = QString::fromUtf8(capture::IsoText(wallClockMs()));  // as the results file writes times
+  texts.date = QString::fromUtf8(clock::IsoText(wallClockMs()));  // as the results file writes times
   const std::array<SeriesKind, 5>& shown = reviewing() ? kFileSeries : kLiveSeries;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (!plot_->seriesVisible(static_cast<int>(i))) continue;

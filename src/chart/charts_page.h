@@ -166,8 +166,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   bool reportBusy() const { return reportJob_->busy(); }
   capture::ReportData reportData() const;
   // Each test's kept samples, as far as they are still held.
-  std::vector<capture::TestTrace> traces() const;
-  std::optional<capture::TestTrace> traceOf(const capture::CapturedTest& test) const;
+  std::vector<capture::CapturedTrace> traces() const;
+  std::optional<capture::CapturedTrace> traceOf(const capture::CapturedTest& test) const;
 
   // The view above the capture panel.
   void showView(ChartView view);

@@ -4,6 +4,7 @@
 #include "cli/exit_code.h"
 #include "cli/parameter_access.h"
 #include "cli/parameter_text.h"
+#include "clock/iso_time.h"
 #include "options/command_line.h"
 
 #include <QJsonDocument>
@@ -22,8 +23,8 @@ int GetCommand(CommandContext& context) {
   const std::vector<protocol::ParameterValue> values = ReadParameters(session, parameters);
   if (json && all) {
     const BackupOrigin origin{"vestrix-cli " + options::kVersion,
-                              capture::IsoText(context.env().unixMs(), context.utc()).toStdString(),
-                              context.deviceNode(), context.deviceSerial()};
+                              clock::IsoText(context.env().unixMs(), context.utc()).toStdString(), context.deviceNode(),
+                              context.deviceSerial()};
     context.write(BackupDocument(values, origin));
   } else if (json) {
     context.print(QJsonDocument(ParameterJson(values.front())).toJson(QJsonDocument::Compact).toStdString());

@@ -5,6 +5,7 @@
 #include "cli/parameter_access.h"
 #include "cli/parameter_text.h"
 #include "cli/restore_journal.h"
+#include "clock/iso_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,7 +219,7 @@ int Restore(CommandContext& context, const std::string& path) {
     RestoreJournal journal(JournalPath(context));
     if (const std::optional<RestoreJournal::Entry> left = journal.left()) {
       context.note("the restore from " + left->backup + " begun at " +
-                   capture::IsoText(left->startedMs, context.utc()).toStdString() +
+                   clock::IsoText(left->startedMs, context.utc()).toStdString() +
                    " was interrupted: " + std::to_string(left->pending.size()) + " of " + std::to_string(left->total) +
                    " values were never read back (" + Joined(left->pending) + ")");
     }

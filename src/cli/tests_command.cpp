@@ -98,7 +98,7 @@ int ReportLanguage(const CommandContext& context) {
 // The tests of a record file, as the Charts page's review takes them.
 struct FileTests {
   capture::ForceTestCapture capture;
-  std::vector<capture::TestTrace> traces;
+  std::vector<capture::CapturedTrace> traces;
   capture::ClockBase clock;
 };
 

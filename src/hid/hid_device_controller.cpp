@@ -6,6 +6,22 @@
 
 namespace vestrix::hid {
 
+namespace {
+
+// A new handler of the controller's goes to the devices that still have its
+// old one: a device given a handler of its own keeps it.
+template <typename Handler>
+void HandOver(const std::vector<std::unique_ptr<HidDevice>>& devices, Handler& current, Handler handler,
+              const Handler& (HidDevice::*get)() const, void (HidDevice::*set)(Handler)) {
+  if (handler.sameFunction(current)) return;
+  for (const auto& device : devices) {
+    if (((*device).*get)().sameFunction(current)) ((*device).*set)(handler);
+  }
+  current = std::move(handler);
+}
+
+}  // namespace
+
 HidDeviceController::HidDeviceController(Platform& platform, GuiThread& gui)
     : platform_(platform), gui_(gui), self_(std::make_shared<HidDeviceController*>(this)) {
   if (!platform_.available()) return;
@@ -223,27 +239,16 @@ void HidDeviceController::setOnDeviceChange(NotifyHandler handler) {
 }
 
 void HidDeviceController::setOnDeviceData(ReportHandler handler) {
-  if (handler.sameFunction(onDeviceData_)) return;
-  for (auto& device : devices_) {
-    if (device->reportHandler().sameFunction(onDeviceData_)) device->setReportHandler(handler);
-  }
-  onDeviceData_ = std::move(handler);
+  HandOver(devices_, onDeviceData_, std::move(handler), &HidDevice::reportHandler, &HidDevice::setReportHandler);
 }
 
 void HidDeviceController::setOnDeviceDataError(ReadErrorHandler handler) {
-  if (handler.sameFunction(onDeviceDataError_)) return;
-  for (auto& device : devices_) {
-    if (device->readErrorHandler().sameFunction(onDeviceDataError_)) device->setReadErrorHandler(handler);
-  }
-  onDeviceDataError_ = std::move(handler);
+  HandOver(devices_, onDeviceDataError_, std::move(handler), &HidDevice::readErrorHandler,
+           &HidDevice::setReadErrorHandler);
 }
 
 void HidDeviceController::setOnDeviceUnplug(PlugHandler handler) {
-  if (handler.sameFunction(onDeviceUnplug_)) return;
-  for (auto& device : devices_) {
-    if (device->unplugHandler().sameFunction(onDeviceUnplug_)) device->setUnplugHandler(handler);
-  }
-  onDeviceUnplug_ = std::move(handler);
+  HandOver(devices_, onDeviceUnplug_, std::move(handler), &HidDevice::unplugHandler, &HidDevice::setUnplugHandler);
 }
 
 void HidDeviceController::setDevThreadSleepTime(int milliseconds) {

@@ -1,4 +1,4 @@
-#include "report/test_report.h"
+#include "report/report_pdf.h"
 
 #include "capture/peak_histogram.h"
 #include "capture/process_capability.h"
@@ -6,6 +6,7 @@
 #include "chart/batch_overlay.h"
 #include "chart/capture_results_model.h"
 #include "chart/peak_figures.h"
+#include "clock/iso_time.h"
 #include "protocol/format_fixed.h"
 
 #include <QBuffer>
@@ -150,7 +151,7 @@ QString Writer::testsTime() const {
   if (d_.clock.elapsed || first == nullptr) {
     return d_.tests.empty() ? QStringLiteral("\u2013") : text("TXT_REPORT_NOT_IN_FILE");
   }
-  const auto at = [&](std::int64_t ms) { return QString::fromUtf8(capture::IsoText(ms + d_.clock.wallOffsetMs)); };
+  const auto at = [&](std::int64_t ms) { return QString::fromUtf8(clock::IsoText(ms + d_.clock.wallOffsetMs)); };
   return first == last ? at(first->startMs) : at(first->startMs) + QStringLiteral(" \u2013 ") + at(last->startMs);
 }
 
@@ -191,7 +192,7 @@ void Writer::drawFirstPage() {
       {h.value(3), ofInstrument(d_.header.serial)},
       {h.value(4), source},
       {h.value(10), testsTime()},
-      {h.value(5), QString::fromUtf8(capture::IsoText(d_.createdMs))},
+      {h.value(5), QString::fromUtf8(clock::IsoText(d_.createdMs))},
       {h.value(6), known(d_.unit)},
   };
   // The rules each test was judged by: one set (or, without a test, those in
@@ -258,7 +259,7 @@ void Writer::drawFirstPage() {
   std::vector<capture::CapturedTest> undrawn;
   for (const capture::CapturedTest& t : d_.tests) {
     const auto trace = std::find_if(d_.traces.begin(), d_.traces.end(),
-                                    [&](const capture::TestTrace& tr) { return tr.number == t.number; });
+                                    [&](const capture::CapturedTrace& tr) { return tr.number == t.number; });
     if (trace == d_.traces.end() || trace->values.empty()) undrawn.push_back(t);
   }
   if (!undrawn.empty()) {
@@ -325,7 +326,7 @@ void Writer::drawFooter(int page) {
   p.save();
   p.setPen(QColor(90, 90, 90));
   p.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-             text("TXT_REPORT_TITLE") + QStringLiteral(" \u2013 ") + QString::fromUtf8(capture::IsoText(d_.createdMs)));
+             text("TXT_REPORT_TITLE") + QStringLiteral(" \u2013 ") + QString::fromUtf8(clock::IsoText(d_.createdMs)));
   p.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, text("TXT_REPORT_PAGE").arg(page).arg(pages_));
   p.restore();
 }

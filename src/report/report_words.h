@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/test_report.h"
+#include "report/report_pdf.h"
 
 namespace vestrix::report {
 

@@ -1,8 +1,8 @@
 #include "share/instrument_identity.h"
 
-#include "capture/report_data.h"
 #include "device/device_selector.h"
 #include "hid/hid_device.h"
+#include "protocol/firmware_version.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ InstrumentIdentity IdentityOf(hid::HidDevice* device) {
   identity.serial = device::DeviceSelector::SerialText(*device);
   identity.port = device->PortPath();
   identity.product = QString::fromStdU16String(device->ProductName()).toStdString();
-  identity.firmware = capture::FirmwareText(device->VersionNumber()).toStdString();
+  identity.firmware = protocol::FirmwareText(device->VersionNumber()).toStdString();
   return identity;
 }
 

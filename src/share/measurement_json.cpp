@@ -1,6 +1,6 @@
 #include "share/measurement_json.h"
 
-#include "capture/results_file.h"
+#include "clock/iso_time.h"
 #include "numbers/shortest_text.h"
 
 #include <QJsonArray>
@@ -21,7 +21,7 @@ std::string JsonLine(const protocol::MeasurementSample& s, const JsonOrigin& ori
   char head[160];
   std::snprintf(head, sizeof head, ",\"unix_ms\":%lld,\"device_time\":\"%04u-%02u-%02uT%02u:%02u:%02u\"",
                 static_cast<long long>(origin.unixMs), s.year, s.month, s.day, s.hour, s.minute, s.second);
-  line += ",\"time\":\"" + capture::IsoText(origin.unixMs, origin.utc).toStdString() + '"' + head;
+  line += ",\"time\":\"" + clock::IsoText(origin.unixMs, origin.utc).toStdString() + '"' + head;
   ForEachValue(s, [&](const char* name, float value) {
     const std::string text = numbers::ShortestText(value);
     line += std::string(",\"") + name + "\":" + (text.empty() ? "null" : text);

@@ -1,4 +1,4 @@
-#include "capture/test_trace.h"
+#include "capture/captured_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(TraceCollector, EachTestFromItsTimeBeforeToItsTimeAfterCountedFromItsStart)
   ASSERT_EQ(s.collector.traces().size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const CapturedTest& t = s.capture.tests()[i];
-    const TestTrace& trace = s.collector.traces()[i];
+    const CapturedTrace& trace = s.collector.traces()[i];
     EXPECT_EQ(trace.number, t.number);
     ASSERT_FALSE(trace.timesMs.empty());
     // Aligned at the start: the sample that rose through the start level is at 0.
@@ -82,10 +82,10 @@ TEST(TraceCollector, HoldsNoMoreThanItsBoundTheOldestGivingUpTheirSamples) {
   Stream s(rules, 50);
   for (int i = 0; i < 10; ++i) s.pull(100);
   s.collector.finish();
-  const std::vector<TestTrace>& traces = s.collector.traces();
+  const std::vector<CapturedTrace>& traces = s.collector.traces();
   ASSERT_EQ(traces.size(), 10u);
   std::size_t held = 0;
-  for (const TestTrace& t : traces) held += t.values.size();
+  for (const CapturedTrace& t : traces) held += t.values.size();
   EXPECT_LE(held, 50u);
   EXPECT_TRUE(traces.front().values.empty());
   EXPECT_FALSE(traces.back().values.empty());

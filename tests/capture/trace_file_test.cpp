@@ -1,5 +1,7 @@
 #include "capture/trace_file.h"
 
+#include "clock/iso_time.h"
+
 #include <QList>
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ TEST(TraceText, TheRulesTheTestAndEverySampleWithItsTimes) {
   t.startMs = 10'000;
   t.endMs = 10'020;
   t.peak = 12.5;
-  const TestTrace trace{4, {-500, 0, 20}, {0.25f, 12.5f, NAN}};
+  const CapturedTrace trace{4, {-500, 0, 20}, {0.25f, 12.5f, NAN}};
   CaptureSettings rules;
   // Elapsed times: no clock columns, so that the text does not hang on the zone.
   const QByteArray text = TraceText(t, trace, rules, {0, true}, QLatin1Char(','), QStringLiteral("kN"));
@@ -35,11 +37,11 @@ TEST(TraceText, OnThePcsClockEachSampleHasItsDateAndIsoTime) {
   CapturedTest t;
   t.number = 1;
   t.startMs = 1000;
-  const TestTrace trace{1, {0}, {1.0f}};
+  const CapturedTrace trace{1, {0}, {1.0f}};
   const std::int64_t wall = 1'781'000'000'000;
   const QByteArray text = TraceText(t, trace, {}, {wall, false}, QLatin1Char('.'));
   const QByteArray sample = text.split('\n')[5];
-  EXPECT_TRUE(sample.contains(IsoText(wall + 1000))) << sample.toStdString();
+  EXPECT_TRUE(sample.contains(clock::IsoText(wall + 1000))) << sample.toStdString();
   EXPECT_TRUE(sample.endsWith("1.0000;\r"));
 }
 

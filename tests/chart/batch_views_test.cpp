@@ -37,11 +37,11 @@ TEST_F(BatchViewsTest, TheOverlayAlignsTheTestsAtTheirStartsAndAClickChoosesOne)
   ASSERT_EQ(page()->view(), ChartView::Overlay);
   EXPECT_TRUE(page()->overlay()->isVisible());
   EXPECT_FALSE(page()->plot()->isVisible());
-  const std::vector<capture::TestTrace>& traces = page()->overlay()->overlay().traces();
+  const std::vector<capture::CapturedTrace>& traces = page()->overlay()->overlay().traces();
   ASSERT_EQ(traces.size(), 5u);
   for (std::size_t k = 0; k < traces.size(); ++k) {
     SCOPED_TRACE(k);
-    const capture::TestTrace& t = traces[k];
+    const capture::CapturedTrace& t = traces[k];
     EXPECT_EQ(t.number, tests[k].number);
     // The samples of the kept time, every 15 ms: the first within 15 ms of
     // its beginning, the last of its end.

@@ -1,6 +1,7 @@
 #include "cli/watch_format.h"
 
 #include "capture/results_file.h"
+#include "clock/iso_time.h"
 
 #include "support/samples.h"
 
@@ -33,7 +34,7 @@ TEST(WatchFormat, JsonCarriesTheValuesExactlyAndNullForWhatIsNotANumber) {
   EXPECT_EQ(o["seq"].toInteger(), 41);
   EXPECT_EQ(o["device"].toString(), "\\\\?\\hid#vid_\"x\"");  // a Windows path, escaped
   // The PC's time with the zone's offset: the same instant wherever it is read.
-  EXPECT_EQ(o["time"].toString(), QString::fromUtf8(capture::IsoText(1796900000123)));
+  EXPECT_EQ(o["time"].toString(), QString::fromUtf8(clock::IsoText(1796900000123)));
   EXPECT_EQ(QDateTime::fromString(o["time"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch(), 1796900000123);
   EXPECT_EQ(o["unix_ms"].toInteger(), 1796900000123);
   EXPECT_EQ(o["device_time"].toString(), "2015-01-09T14:05:09");

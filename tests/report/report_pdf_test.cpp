@@ -1,7 +1,8 @@
-#include "report/test_report.h"
+#include "report/report_pdf.h"
 
 #include "capture/process_capability.h"
 #include "chart/capture_results_model.h"
+#include "clock/iso_time.h"
 #include "report/report_words.h"
 
 #include "support/pdf_text.h"
@@ -69,11 +70,11 @@ struct ReportCase {
   QChar separator;
 };
 
-class TestReport : public ::testing::TestWithParam<ReportCase> {};
+class PdfReport : public ::testing::TestWithParam<ReportCase> {};
 
 // Every figure of the results table as the Charts page shows it, row by
 // row; the header, the batch's figures and a number on every page.
-TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
+TEST_P(PdfReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   const ReportCase& c = GetParam();
   const capture::ReportData d = Batch(c.tests);
   ASSERT_EQ(static_cast<int>(d.tests.size()), c.tests);
@@ -113,7 +114,7 @@ TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   // The header and the batch's figures.
   for (const QString& expected :
        {words.message(QStringLiteral("TXT_REPORT_TITLE")), d.header.program, QStringLiteral("batch 7.csv"),
-        QString::fromUtf8(capture::IsoText(d.createdMs)), words.directions.value(0)}) {
+        QString::fromUtf8(clock::IsoText(d.createdMs)), words.directions.value(0)}) {
     EXPECT_TRUE(text->contains(expected)) << expected.toStdString();
   }
   const capture::Batch b = d.batch();
@@ -132,12 +133,12 @@ TEST_P(TestReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, TestReport,
+INSTANTIATE_TEST_SUITE_P(Batches, PdfReport,
                          ::testing::Values(ReportCase{"Ten_English", 10, 2, QLatin1Char('.')},
                                            ReportCase{"FiveHundred_Polish", 500, 1, QLatin1Char(',')}),
                          [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
-TEST(TestReport, WithoutTestsStillAReportOfTwoPages) {
+TEST(PdfReport, WithoutTestsStillAReportOfTwoPages) {
   capture::ReportData d;
   d.header.program = QStringLiteral("VESTRIX PC - 1.10");
   ReportLayout layout;
@@ -157,7 +158,7 @@ TEST(TestReport, WithoutTestsStillAReportOfTwoPages) {
 // longer kept: the instrument is not the one plugged in, the tests' own
 // dates are given, each set of rules with its tests and its Cp and Cpk,
 // and the test missing from the overlay is named.
-TEST(TestReport, AReviewedFileWithTwoRuleSets) {
+TEST(PdfReport, AReviewedFileWithTwoRuleSets) {
   capture::ReportData d = Batch(12);
   d.header = {QStringLiteral("VESTRIX PC - 1.10"), {}, {}, {}, QStringLiteral("/data/day.csv")};
   d.clock = {1'781'000'000'000, false};
@@ -165,7 +166,7 @@ TEST(TestReport, AReviewedFileWithTwoRuleSets) {
   narrow.upperLimit = 105;
   d.ruleSets.push_back(narrow);
   for (std::size_t i = 6; i < d.tests.size(); ++i) d.tests[i].ruleSet = 1;
-  std::erase_if(d.traces, [](const capture::TestTrace& t) { return t.number == 2; });
+  std::erase_if(d.traces, [](const capture::CapturedTrace& t) { return t.number == 2; });
   const std::optional<QString> text = PdfText(ReportPdf(d, WordsOf(2, QLatin1Char('.'))));
   if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
   // The PDF's text as read back: a ligature for "fi", the two columns side by side.
@@ -176,14 +177,14 @@ TEST(TestReport, AReviewedFileWithTwoRuleSets) {
   EXPECT_TRUE(flat.contains(QStringLiteral("Cp, Cpk (rules 1)"))) << flat.toStdString();
   EXPECT_TRUE(flat.contains(QStringLiteral("Not drawn (their samples are no longer kept): tests 2")))
       << flat.toStdString();
-  const QString first = QString::fromUtf8(capture::IsoText(d.tests.front().startMs + d.clock.wallOffsetMs));
-  const QString last = QString::fromUtf8(capture::IsoText(d.tests.back().startMs + d.clock.wallOffsetMs));
+  const QString first = QString::fromUtf8(clock::IsoText(d.tests.front().startMs + d.clock.wallOffsetMs));
+  const QString last = QString::fromUtf8(clock::IsoText(d.tests.back().startMs + d.clock.wallOffsetMs));
   EXPECT_TRUE(flat.contains(QStringLiteral("Tests ") + first + QString::fromUtf8(" \u2013"))) << flat.toStdString();
   EXPECT_TRUE(flat.contains(last)) << flat.toStdString();
 }
 
 // Many sets of rules do not fit the first page: it points at their own.
-TEST(TestReport, ManyRuleSetsGetAPageOfTheirOwn) {
+TEST(PdfReport, ManyRuleSetsGetAPageOfTheirOwn) {
   capture::ReportData d = Batch(10);
   const capture::CaptureSettings first = d.ruleSets.at(0);
   for (std::size_t i = 0; i < d.tests.size(); ++i) {

@@ -7,8 +7,8 @@
 
 #include "capture/report_data.h"
 #include "files/whole_file.h"
+#include "report/report_pdf.h"
 #include "report/report_words.h"
-#include "report/test_report.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // The results' ISO 8601 times carry the zone's offset at that moment: the
 // same instant in any zone, across a change of daylight saving too.
 #include "capture/results_file.h"
+#include "clock/iso_time.h"
 
 #include <QByteArray>
 
@@ -26,7 +27,7 @@ TEST(ResultsTimes, IsoWithTheOffsetOfTheMoment) {
   for (const auto& c : cases) {
     qputenv("TZ", c.zone);
     tzset();
-    EXPECT_EQ(IsoText(c.wallMs), QByteArray(c.iso)) << c.zone;
+    EXPECT_EQ(clock::IsoText(c.wallMs), QByteArray(c.iso)) << c.zone;
   }
   qunsetenv("TZ");
   tzset();
