@@ -50,7 +50,17 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& text, std::string* error)
       return std::nullopt;
     }
     url.host = authority.substr(1, close - 1);
-    colon = close + 1 < authority.size() && authority[close + 1] == ':' ? close + 1 : std::string::npos;
+    // Only a port may follow, and only an IPv6 address goes in brackets:
+    // anything else would be dropped here, or written again as another.
+    if (close + 1 < authority.size() && authority[close + 1] != ':') {
+      *error = "something other than a port after the IPv6 address";
+      return std::nullopt;
+    }
+    if (url.host.find(':') == std::string::npos) {
+      *error = "the host in brackets is not an IPv6 address";
+      return std::nullopt;
+    }
+    colon = close + 1 < authority.size() ? close + 1 : std::string::npos;
   } else {
     url.host = authority.substr(0, colon);
   }

@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"no_host", "http://:8086/", false, "", 0, "", "no host"},
                       // Found by fuzzing: a host that is neither, written again, was another.
                       UrlCase{"host_with_brackets", "https://7ab::1]:8443/", false, "", 0, "", "not a name"},
+                      // Found by fuzzing: what followed the brackets was dropped, and a
+                      // bracketed host without ':' was written again without them.
+                      UrlCase{"after_brackets", "https://[::1]c=b", false, "", 0, "", "other than a port"},
+                      UrlCase{"brackets_not_v6", "https://[%3.1]:80/", false, "", 0, "", "not an IPv6"},
                       UrlCase{"user", "http://u:p@w@h:81/", true, "h", 81, "/", ""},
                       UrlCase{"blank_in_path", "http://h/a b", false, "", 0, "", "blank"},
                       UrlCase{"line_break_in_path", "http://h/a\r\nX: y", false, "", 0, "", "blank"}),
