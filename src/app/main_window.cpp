@@ -59,7 +59,7 @@ TFMain::TFMain(hid::Platform& platform, QString configFilePath, ProgramFiles fil
   HidDeviceController1 = &link_->controller();
   DataTimer = &link_->pollTimer();
   DataTimer->setObjectName(QStringLiteral("DataTimer"));
-  sharing_ = std::make_unique<InstrumentSharing>(
+  sharing_ = std::make_unique<share::InstrumentSharing>(
       *link_, [this] { return ShareAddress ? ShareAddress() : share::ServerAddress(files_.simulated, nullptr); });
   buildFrame();
   // The window's texts are the English ones: nothing is applied yet.

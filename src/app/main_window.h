@@ -2,7 +2,6 @@
 
 #include "app/error_box.h"
 #include "app/program_files.h"
-#include "app/sharing/instrument_sharing.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
 #include "chart/charts_page.h"
@@ -16,6 +15,7 @@
 #include "protocol/measurement_sample.h"
 #include "protocol/report_dispatcher.h"
 #include "record/ui/recording_control.h"
+#include "share/instrument_sharing.h"
 #include "ui/window_page.h"
 
 #include <QString>
@@ -114,7 +114,7 @@ class TFMain : public QWidget,
   // own); empty: the user's own place.
   std::function<std::string()> ShareAddress;
   // The instrument served to other programs while the box is ticked.
-  InstrumentSharing& sharing() { return *sharing_; }
+  share::InstrumentSharing& sharing() { return *sharing_; }
 
   // The program's own fields.
   std::uint8_t DeviceConnected = 0;
@@ -235,7 +235,7 @@ class TFMain : public QWidget,
   std::unique_ptr<device::InstrumentLink> link_;
   record::RecordingControl* recording_ = nullptr;
   // After the link: it goes first. Why sharing could not start, if it could not.
-  std::unique_ptr<InstrumentSharing> sharing_;
+  std::unique_ptr<share::InstrumentSharing> sharing_;
   std::string shareFailure_;
   bool shareTaken_ = false;  // another program shares the instrument
   QTimer* shareRetry_ = nullptr;

@@ -1,9 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "loop/signal_watch.h"
-#include "measure/force_unit.h"
-#include "share/instrument_server.h"
-#include "share/pass_to_instrument.h"
+#include "share/link_server.h"
 
 #include <QTimer>
 
@@ -25,11 +23,9 @@ int ServeCommand(CommandContext& context) {
   std::string error;
   std::unique_ptr<share::LocalListener> listener = share::ListenLocal(address, queueLimit, &error);
   if (!listener) throw CommandEnd{kNoAccess, error};
-  share::InstrumentServer server(
-      std::move(listener),
-      {[&](const std::uint8_t* message, std::size_t size) { share::PassToInstrument(session.link(), message, size); },
-       [&] { return session.identity(); }, [&] { return session.connected(); },
-       [&] { return measure::UnitSymbol(session.unit()); }, env.unixMs});
+  const std::unique_ptr<share::InstrumentServer> served =
+      share::ServeLink(session.link(), std::move(listener), env.unixMs);
+  share::InstrumentServer& server = *served;
   server.onNote = [&](const std::string& line) { context.note(line); };
   session.onInstrumentMessage = [&](const std::uint8_t* data, std::size_t size) {
     server.instrumentMessage(data, size);

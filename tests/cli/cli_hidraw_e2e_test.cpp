@@ -169,7 +169,8 @@ TEST_F(CliHidraw, BacksUpAndRestores) {
   ASSERT_EQ(run({"set", "TensUnit", "KN"}).code, 0);
   r = run({"set", "--from", backup});
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out, "TensCoef: 3 -> 1, reads back 1\nTensUnit: KN -> N, reads back N\n2 values changed, each read back\n");
+  EXPECT_EQ(r.out,
+            "TensCoef: 3 -> 1, reads back 1\nTensUnit: KN -> N, reads back N\n2 values changed, each read back\n");
   EXPECT_EQ(stored(first, "TensCoef"), 1.0f);
 }
 

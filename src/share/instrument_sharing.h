@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace vestrix::app {
+namespace vestrix::share {
 
 // The window's instrument served to the other programs of the user, while
 // "Share the instrument with other programs" is ticked: they watch, record,
@@ -30,7 +30,7 @@ class InstrumentSharing {
   // How far (in bytes) a client may fall behind before it is let go, from
   // the next start on.
   void setQueueLimit(std::size_t bytes) { queueLimit_ = bytes; }
-  share::InstrumentServer* server() const { return server_.get(); }
+  InstrumentServer* server() const { return server_.get(); }
 
   // What the link hears and does, passed on while sharing.
   void instrumentMessage(const std::uint8_t* data, std::size_t size) {
@@ -43,8 +43,8 @@ class InstrumentSharing {
  private:
   device::InstrumentLink& link_;
   std::function<std::string()> address_;
-  std::size_t queueLimit_ = share::InstrumentServer::kClientQueueLimit;
-  std::unique_ptr<share::InstrumentServer> server_;
+  std::size_t queueLimit_ = InstrumentServer::kClientQueueLimit;
+  std::unique_ptr<InstrumentServer> server_;
 };
 
-}  // namespace vestrix::app
+}  // namespace vestrix::share
