@@ -2,16 +2,20 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QThread>
 
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace vestrix::chart {
 
 // Draws a test report on a thread of its own and hands the PDF to the GUI
 // thread: the report of a long batch takes a fraction of a second to draw,
 // and the GUI thread polls the instrument meanwhile. One drawing at a time;
-// the job waits for a drawing under way when it is destroyed.
+// the job waits for a drawing under way when it is destroyed. A QThread, not
+// a thread of the C++ library: Qt takes down what the drawing left in the
+// thread (its fonts) in the thread itself; a thread it only adopted is
+// taken down from another one on Windows, which crashed there.
 class ReportJob : public QObject {
   Q_OBJECT
 
@@ -30,7 +34,7 @@ class ReportJob : public QObject {
   void drawn(const QByteArray& pdf);
 
  private:
-  std::thread thread_;
+  std::unique_ptr<QThread> thread_;
   bool busy_ = false;
 };
 
