@@ -153,7 +153,7 @@ void TFMain::wirePages() {
     if (TabSheet5->shareInstrumentBox()->isChecked()) shareInstrument(true);
   });
   // The report in the window's language and separator at the time it is written.
-  TabSheet2->reportDrawing = [this](capture::ReportData data) -> chart::ReportJob::Drawing {
+  TabSheet2->exports().reportDrawing = [this](capture::ReportData data) -> chart::ReportJob::Drawing {
     return [data = std::move(data), words = report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_)] {
       return report::ReportPdf(data, words);
     };

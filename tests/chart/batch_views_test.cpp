@@ -117,7 +117,7 @@ TEST_F(BatchViewsTest, AChosenTestsSamplesGoToAFile) {
   run(2 * 400 + 10);
   QTemporaryDir dir;
   bool asked = false;
-  page()->chooseSamplesFile = [&] {
+  page()->exports().chooseSamplesFile = [&] {
     asked = true;
     return dir.filePath("test");
   };
@@ -153,15 +153,15 @@ TEST_F(BatchViewsTest, TheReportNamesTheInstrumentAndHoldsTheResults) {
   startCapturing();
   run(6 * 400 + 10);
   QTemporaryDir dir;
-  page()->chooseReportFile = [&] { return dir.filePath("batch"); };
-  QSignalSpy written(page(), &ChartsPage::reportWritten);
+  page()->exports().chooseReportFile = [&] { return dir.filePath("batch"); };
+  QSignalSpy written(&page()->exports(), &ChartExports::reportWritten);
   capture()->reportButton()->click();
   const QString path = dir.filePath("batch.pdf");
   EXPECT_EQ(panel(0), message("IDS_REPORT_DRAWING").arg(path));
   // Done only once the event loop hands the drawing back: a second report
   // meanwhile is refused, and says so.
-  EXPECT_TRUE(page()->reportBusy());
-  EXPECT_FALSE(page()->writeReport(dir.filePath("other.pdf")));
+  EXPECT_TRUE(page()->exports().reportBusy());
+  EXPECT_FALSE(page()->exports().writeReport(dir.filePath("other.pdf")));
   EXPECT_EQ(panel(0), message("IDS_REPORT_BUSY").arg(path));
   run(10);  // the GUI thread takes measurements while the report is drawn
   ASSERT_TRUE(written.count() > 0 || written.wait(30000));
@@ -176,7 +176,7 @@ TEST_F(BatchViewsTest, TheReportNamesTheInstrumentAndHoldsTheResults) {
   EXPECT_TRUE(text.contains(QStringLiteral("VESTRIX PC - 1.10")));
   for (int r = 0; r < 6; ++r) EXPECT_TRUE(text.contains(capture()->results()->cellText(r, 3))) << r;
   // A report onto a folder is refused, and says so.
-  ASSERT_TRUE(page()->writeReport(dir.path()));
+  ASSERT_TRUE(page()->exports().writeReport(dir.path()));
   ASSERT_TRUE(written.wait(30000));
   EXPECT_EQ(written.takeFirst(), (QVariantList{dir.path(), false}));
   EXPECT_EQ(panel(0), message("IDS_CHART_NOT_FILE").arg(dir.path()));

@@ -127,7 +127,7 @@ TEST_F(CapturePanelTest, TenTestsOfTheDemoCapturedJudgedAndExported) {
             "Cp\u00a00,52, Cpk\u00a00,48 (n\u00a0=\u00a010)");
 
   QTemporaryDir dir;
-  page()->chooseResultsFile = [&] { return dir.filePath("batch"); };
+  page()->exports().chooseResultsFile = [&] { return dir.filePath("batch"); };
   capture()->exportButton()->click();
   QFile file(dir.filePath("batch.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

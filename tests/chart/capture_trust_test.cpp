@@ -95,7 +95,7 @@ TEST_F(CaptureTrustTest, ALowerLimitTypedAboveTheUpperIsNeverInEffect) {
   ASSERT_EQ(page()->capture().tests().size(), 2u);
   EXPECT_EQ(page()->capture().batch().passed, 2);  // 612 and 655 within 500 to 800
   QTemporaryDir dir;
-  ASSERT_TRUE(page()->exportResults(dir.filePath("r.csv")));
+  ASSERT_TRUE(page()->exports().exportResults(dir.filePath("r.csv")));
   QFile file(dir.filePath("r.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().split('\n').value(1),
@@ -116,7 +116,7 @@ TEST_F(CaptureTrustTest, TwoRuleSetsInOneExport) {
   EXPECT_TRUE(capture()->batchLabel()->text().contains(QStringLiteral("2 sets")))
       << capture()->batchLabel()->text().toStdString();
   QTemporaryDir dir;
-  ASSERT_TRUE(page()->exportResults(dir.filePath("r.csv")));
+  ASSERT_TRUE(page()->exports().exportResults(dir.filePath("r.csv")));
   QFile file(dir.filePath("r.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
@@ -208,14 +208,14 @@ TEST_F(CaptureTrustTest, AReviewedFileHasNoMadeUpDatesAndNoInstrumentOfNow) {
   file.close();
   ASSERT_TRUE(page()->load(file.fileName()));
   ASSERT_EQ(page()->capture().tests().size(), 2u);
-  ASSERT_TRUE(page()->exportResults(dir.filePath("r.csv")));
+  ASSERT_TRUE(page()->exports().exportResults(dir.filePath("r.csv")));
   QFile exported(dir.filePath("r.csv"));
   ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = exported.readAll().split('\n');
   ASSERT_GE(lines.size(), 5);
   EXPECT_TRUE(lines[3].startsWith("1;10-12-2026;9:0:0:30;")) << lines[3].toStdString();
   EXPECT_TRUE(lines[4].startsWith("2;;;;")) << lines[4].toStdString();
-  const capture::ReportData report = page()->reportData();
+  const capture::ReportData report = page()->exports().reportData();
   EXPECT_EQ(report.header.source, file.fileName());
   EXPECT_TRUE(report.header.instrument.isEmpty());
   EXPECT_TRUE(report.header.serial.isEmpty());

@@ -372,7 +372,7 @@ TEST_F(ChartsPageTest, SavesThePlotAsAPictureAndRefusesWhatIsNoFile) {
   startShown();
   for (int i = 0; i < 50; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
   QTemporaryDir dir;
-  page()->chooseImageFile = [&] { return dir.filePath("plot"); };
+  page()->exports().chooseImageFile = [&] { return dir.filePath("plot"); };
   page()->saveImageButton()->click();
   QImage saved(dir.filePath("plot.png"));
   ASSERT_FALSE(saved.isNull());
@@ -383,7 +383,7 @@ TEST_F(ChartsPageTest, SavesThePlotAsAPictureAndRefusesWhatIsNoFile) {
   // A folder is never replaced by a picture.
   const QString folder = dir.filePath("folder.png");
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
-  EXPECT_FALSE(page()->saveImage(folder));
+  EXPECT_FALSE(page()->exports().saveImage(folder));
   EXPECT_EQ(panel(0), message("IDS_CHART_NOT_FILE").arg(folder));
 }
 
@@ -396,7 +396,7 @@ TEST_F(ChartsPageTest, SavesThePictureAsAPdfWithItsLegendAndCopiesIt) {
   page()->seriesBox(SeriesKind::Counter)->setChecked(true);
   for (int i = 0; i < 50; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
   QTemporaryDir dir;
-  page()->chooseImageFile = [&] { return dir.filePath("plot.pdf"); };
+  page()->exports().chooseImageFile = [&] { return dir.filePath("plot.pdf"); };
   page()->saveImageButton()->click();
   QFile pdf(dir.filePath("plot.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -417,7 +417,7 @@ TEST_F(ChartsPageTest, SavesThePictureAsAPdfWithItsLegendAndCopiesIt) {
   }
 
   QGuiApplication::clipboard()->clear();
-  page()->copyImage();
+  page()->exports().copyImage();
   EXPECT_EQ(QGuiApplication::clipboard()->image().width(), plot()->width() * plot()->devicePixelRatio());
   EXPECT_EQ(panel(0), message("IDS_CHART_COPIED"));
 }

@@ -118,16 +118,16 @@ TEST_F(ChartsReview, WhenNoTickedSeriesIsInTheFileTheFirstPresentIsTicked) {
 TEST_F(ChartsReview, SaveDialogsOpenInTheFolderSavedToLast) {
   startShown();
   for (int i = 0; i < 20; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
-  const QString before = page()->saveDialogFolder();
+  const QString before = page()->exports().saveDialogFolder();
   ASSERT_TRUE(QDir().mkpath(dir.filePath("exports")));
-  page()->chooseResultsFile = [&] { return dir.filePath("exports/batch"); };
+  page()->exports().chooseResultsFile = [&] { return dir.filePath("exports/batch"); };
   page()->capturePanel()->exportButton()->click();
-  EXPECT_EQ(page()->saveDialogFolder(), dir.filePath("exports"));
+  EXPECT_EQ(page()->exports().saveDialogFolder(), dir.filePath("exports"));
   EXPECT_NE(before, dir.filePath("exports"));
   // A cancelled dialog changes nothing.
-  page()->chooseImageFile = [] { return QString(); };
+  page()->exports().chooseImageFile = [] { return QString(); };
   page()->saveImageButton()->click();
-  EXPECT_EQ(page()->saveDialogFolder(), dir.filePath("exports"));
+  EXPECT_EQ(page()->exports().saveDialogFolder(), dir.filePath("exports"));
 }
 
 // The export and the picture ask about the file they will write: typed
@@ -139,12 +139,12 @@ TEST_F(ChartsReview, SaveDialogsAskAboutTheFileThatWillBeWritten) {
   write("plot.png", "an earlier picture");
   QStringList asked;
   bool replace = false;
-  page()->confirmReplace = [&](const QString& path) {
+  page()->exports().confirmReplace = [&](const QString& path) {
     asked << path;
     return replace;
   };
-  page()->chooseResultsFile = [&] { return dir.filePath("results"); };
-  page()->chooseImageFile = [&] { return dir.filePath("plot"); };
+  page()->exports().chooseResultsFile = [&] { return dir.filePath("results"); };
+  page()->exports().chooseImageFile = [&] { return dir.filePath("plot"); };
   page()->capturePanel()->exportButton()->click();
   page()->saveImageButton()->click();
   EXPECT_EQ(asked, QStringList({dir.filePath("results.csv"), dir.filePath("plot.png")}));
@@ -160,7 +160,7 @@ TEST_F(ChartsReview, SaveDialogsAskAboutTheFileThatWillBeWritten) {
   EXPECT_TRUE(replaced.readAll().startsWith("Direction;Start level"));
   // A new file is written without a question.
   asked.clear();
-  page()->chooseResultsFile = [&] { return dir.filePath("new"); };
+  page()->exports().chooseResultsFile = [&] { return dir.filePath("new"); };
   page()->capturePanel()->exportButton()->click();
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_TRUE(QFile::exists(dir.filePath("new.csv")));

@@ -72,7 +72,7 @@ class UnitOnCharts : public testing::WindowFixture {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("results.csv");
-    ASSERT_TRUE(page()->exportResults(path));
+    ASSERT_TRUE(page()->exports().exportResults(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     if (!save(tests, QStringLiteral("2_TabSheet2_statistics_%1.png").arg(suffix))) return 1;
     // The report, as Report... writes it (scripts/screenshots renders its first page).
     const QString report = dir.filePath(QStringLiteral("report_%1.pdf").arg(suffix));
-    if (!page->writeReport(report)) {
+    if (!page->exports().writeReport(report)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(report));
       return 1;
     }

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "capture/capture_run.h"
+#include "capture/captured_trace.h"
+#include "capture/force_test_capture.h"
+#include "capture/report_data.h"
+#include "chart/charts_host.h"
+#include "chart/plot_view.h"
+#include "chart/review_session.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vestrix::chart {
+
+class CapturePanel;
+class OverlayView;
+class StatisticsView;
+
+// The capture part of the Charts page: feeds the live samples and the file
+// under review to the capture, and shows what it took (the results table
+// and the batch line, the test under way, the limits, levels and peaks on
+// the plot, the overlay and the statistics), and chooses tests.
+class CaptureController : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Views {
+    PlotView* plot;
+    OverlayView* overlay;
+    StatisticsView* statistics;
+    CapturePanel* panel;
+  };
+  CaptureController(ChartsHost& host, ReviewSession& review, Views views, QObject* parent = nullptr);
+
+  // The live samples as the page keeps them, and the clock they are read by.
+  void setLive(const history::SampleHistory* history, const TimeBase& base);
+  void setDecimalSeparator(QChar separator);
+  // The unit of what is shown ("" for none): after the boxes' captions.
+  void setUnitSymbol(const QString& symbol);
+  QChar decimalSeparator() const { return separator_; }
+  const QString& unitSymbol() const { return unit_; }
+  // The time between two polls of the instrument: a longer gap between a
+  // live test's samples counts as missed polls.
+  void setPollPeriodMs(std::int64_t periodMs) { run_.setPollPeriodMs(periodMs); }
+
+  // A live sample of the strain-gauge input, taken while the capture is armed.
+  void feed(std::int64_t arrivalMs, double value);
+  // The samples stopped: a test under way ends, marked as interrupted.
+  void connectionEnded();
+  // The rules as the boxes give them (after an edit, or a load of the settings).
+  void applyRules();
+  // A file came under review (its tests captured), or review ended.
+  void reviewChanged();
+  // The words of the panel in the language now chosen.
+  void languageChanged();
+
+  // The tests of what is shown: the live samples, or the file under review.
+  const capture::ForceTestCapture& capture() const { return review_.active() ? review_.tests() : run_.capture(); }
+  const capture::ForceTestCapture& liveCapture() const { return run_.capture(); }
+  // The clock of what is shown.
+  const TimeBase& base() const { return review_.active() ? review_.base() : liveBase_; }
+
+  void showResults();
+  void showOpenTest();
+  // The limits, the levels (while armed) and the tests' peaks on the plot.
+  void showGuides();
+  // The view above the capture panel.
+  void showView(ChartView view);
+  ChartView view() const { return view_; }
+  // Chooses a test: its row in the table, its curve on the overlay; on the
+  // time plot also shown there.
+  void chooseTest(int row);
+  // Shows a captured test: shaded, zoomed to fit with what was kept of it.
+  void showTest(int row);
+  // The test chosen in the table (-1: none).
+  int chosenRow() const;
+  // Each test's kept samples, as far as they are still held.
+  std::vector<capture::CapturedTrace> traces() const;
+  std::optional<capture::CapturedTrace> traceOf(const capture::CapturedTest& test) const;
+  // What a test report of what is shown says, made at createdMs.
+  capture::ReportData reportData(std::int64_t createdMs) const;
+
+ signals:
+  // A test is to be looked at: the view stands still first.
+  void standStill();
+
+ private:
+  bool armed() const;
+  // The overlay and the statistics, when shown, from the tests of now.
+  void showFigures();
+  // Where a test of a number is in the table (-1: nowhere).
+  int rowOfTest(int number) const;
+
+  ChartsHost& host_;
+  ReviewSession& review_;
+  Views views_;
+  ChartView view_ = ChartView::Time;
+  QChar separator_ = QLatin1Char('.');
+  QString unit_;
+  const history::SampleHistory* live_ = nullptr;
+  TimeBase liveBase_;
+  // Each live test's samples are kept as it ends, for the overlay and the
+  // report of a batch longer than the history (bounded: ~25 MB).
+  static constexpr std::size_t kLiveTraceSamples = 2'000'000;
+  capture::CaptureRun run_{capture::CaptureSettings{}, kLiveTraceSamples};
+  std::int64_t lastArrivalMs_ = 0;
+};
+
+}  // namespace vestrix::chart
