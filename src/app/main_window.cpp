@@ -3,17 +3,15 @@
 #include "app/error_box.h"
 #include "app/program_settings_page.h"
 #include "app/qt_translation.h"
+#include "app/share_control.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
 #include "clock/local_clock.h"
 #include "config/ui/config_page.h"
-#include "device/access_help.h"
-#include "device/command_sender.h"
 #include "i18n/language_combo.h"
 #include "i18n/lookup_message.h"
 #include "i18n/translation_table.h"
 #include "measure/ui/display_page.h"
-#include "protocol/firmware_version.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
 #include "report/report_pdf.h"
@@ -143,15 +141,10 @@ void TFMain::wirePages() {
   HidDeviceController1->setDevThreadSleepTime(0);
   connect(TabSheet5, &ProgramSettingsPage::languagePicked, this,
           [this](int index) { RunGuarded([&] { LangCombo1Change(index); }); });
-  connect(TabSheet5->showChartsBox(), &QCheckBox::toggled, this, [this](bool shown) { showCharts(shown); });
-  connect(TabSheet5->shareInstrumentBox(), &QCheckBox::toggled, this, [this](bool shared) { shareInstrument(shared); });
-  // Ticked but not sharing (another program shares): tried again until it
-  // can, and said when it does.
-  shareRetry_ = new QTimer(this);
-  shareRetry_->setInterval(kShareRetryMs);
-  connect(shareRetry_, &QTimer::timeout, this, [this] {
-    if (TabSheet5->shareInstrumentBox()->isChecked()) shareInstrument(true);
-  });
+  connect(TabSheet5, &ProgramSettingsPage::chartsToggled, this, [this](bool shown) { showCharts(shown); });
+  shareControl_ = new ShareControl(
+      *sharing_, *TabSheet5, [this](const QString& id) { return LookupMessage(id); },
+      [this](const QString& text) { setStatusText(0, text); }, this);
   // The report in the window's language and separator at the time it is written.
   TabSheet2->exports().reportDrawing = [this](capture::ReportData data) -> chart::ReportJob::Drawing {
     return [data = std::move(data), words = report::WordsOf(Translator1->ActiveLanguage(), decimalSeparator_)] {
@@ -167,11 +160,13 @@ void TFMain::wirePages() {
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
     showInstrumentIdentity();
-    showShareState(false);
+    shareControl_->languageChanged();
   };
   UseQtTranslation(Translator1->ActiveLanguage());  // Qt's words in the language this window starts in
   TabSheet2->languageChanged();                     // its texts from the messages, now they can be looked up
 }
+
+QTimer* TFMain::shareRetryTimer() const { return shareControl_->retryTimer(); }
 
 std::array<ui::WindowPage*, 5> TFMain::pages() const { return {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5}; }
 
@@ -185,8 +180,7 @@ void TFMain::showCharts(bool shown) {
   // Hidden, it is disabled too: a disabled tab is passed over by the arrow
   // keys, the wheel and Ctrl+Tab, so nothing reaches it.
   if (!shown && PageControl1->currentWidget() == TabSheet2) PageControl1->setCurrentWidget(TabSheet1);
-  // Not fed while hidden: a gap, and a test under way ends there.
-  if (!shown) TabSheet2->feedStopped();
+  TabSheet2->setShown(shown);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), shown);
   PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet2), shown);
 }
@@ -198,143 +192,6 @@ QString TFMain::LookupMessage(const QString& identifier) const {
 void TFMain::setCaptionNote(const QString& note) {
   captionNote_ = note;
   if (!note.isEmpty() && !windowTitle().endsWith(note)) setWindowTitle(windowTitle() + note);
-}
-
-void TFMain::BitBtn1Click() {
-  PlayStop = PlayStop == 0 ? 1 : 0;
-  TabSheet2->followFlag();
-}
-void TFMain::BitBtn4Click() { TabSheet1->resetMinMax(); }
-void TFMain::SpeedButton3Click(const protocol::Parameter& parameter) { TabSheet4->read(parameter); }
-void TFMain::SpeedButton5Click() { TabSheet4->writeRatedCapacity(); }
-void TFMain::BitBtn3Click() { TabSheet4->tare(); }
-void TFMain::BitBtn5Click() { TabSheet4->calibrateInput(); }
-void TFMain::BoxTensConstClick(ui::NumberEdit* sender) { TabSheet4->editClicked(sender); }
-void TFMain::WriteFloatParameter(ui::NumberEdit* box, std::uint8_t writeCode, float upper, float lower) {
-  TabSheet4->writeFloat(box, writeCode, upper, lower);
-}
-void TFMain::WriteIndexParameter(QComboBox* list, std::uint8_t writeCode, int offset) {
-  TabSheet4->writeList(list, writeCode, offset);
-}
-void TFMain::DataTimerTimer() { sendRequest(protocol::kReadMeasurement); }
-void TFMain::SendCommand(const std::uint8_t* source, std::uint32_t n) {
-  device::SendCommand(ActiveDevice(), source, n);
-}
-void TFMain::HandleDeviceReport(hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {
-  link_->dispatch(data, size);
-  sharing_->instrumentMessage(data, size);
-}
-bool TFMain::HidDeviceController1Enumerate(hid::HidDevice& device, int index) {
-  return link_->enumerate(device, index);
-}
-void TFMain::HidDeviceController1DeviceChange(hid::HidDeviceController& sender) { link_->deviceChange(sender); }
-void TFMain::LangCombo1Change(int index) { Translator1->setActiveLanguage(index + 1); }
-void TFMain::RecordingStep() { recording_->step(link_->sample()); }
-void TFMain::Checkbox_AcquistionClick() { recording_->runChanged(); }
-void TFMain::Button_SaveFilePathClick() { recording_->chooseFile(); }
-
-// Both through the link, which sends while connected, by the transmitter
-// above: CommandBuffer, then SendCommand.
-void TFMain::sendRequest(std::uint8_t code) { link_->request(code); }
-void TFMain::sendCommand(const protocol::Command& command) { link_->write(command); }
-
-// The link has started or stopped DataTimer already.
-void TFMain::setConnected(bool connected) {
-  DeviceConnected = connected ? 255 : 0;
-  TabSheet2->setUnit(link_->unit());
-  connected ? TabSheet2->connectionStarted() : TabSheet2->connectionEnded();
-  recording_->refreshStatus();
-  showInstrumentIdentity();
-  sharing_->connectionChanged();
-}
-
-void TFMain::shareInstrument(bool shared) {
-  const bool before = sharing_->shared();
-  const std::string failedBefore = shareFailure_;
-  shareFailure_ = sharing_->setShared(shared, &shareTaken_);
-  if (!shared || sharing_->shared()) shareRetry_->stop();
-  if (shared && !sharing_->shared()) shareRetry_->start();
-  // Said once when it fails, and when it shares after failing; not at
-  // every try in between.
-  const bool startedAfterFailing = shared && sharing_->shared() && !before && !failedBefore.empty();
-  showShareState(shareFailure_ != failedBefore || startedAfterFailing);
-}
-
-void TFMain::showShareState(bool say) {
-  QString text;
-  if (!shareFailure_.empty()) {
-    text = shareTaken_ ? LookupMessage(QStringLiteral("TXT_SHARE_TAKEN"))
-                       : LookupMessage(QStringLiteral("TXT_SHARE_FAILED")).arg(QString::fromStdString(shareFailure_));
-  } else if (sharing_->shared()) {
-    text = LookupMessage(QStringLiteral("TXT_SHARE_STARTED"));
-  }
-  TabSheet5->shareInstrumentBox()->setToolTip(text);
-  if (say && !text.isEmpty()) setStatusText(0, text, {});
-}
-
-void TFMain::showInstrumentIdentity() {
-  const hid::HidDevice* instrument = DeviceConnected != 0 ? link_->instrument() : nullptr;
-  QStringList lines;
-  if (instrument != nullptr) {
-    const QString serial = QString::fromStdU16String(instrument->SerialNumber());
-    lines << LookupMessage(QStringLiteral("TXT_INSTRUMENT_SERIAL"))
-                 .arg(serial.isEmpty() ? LookupMessage(QStringLiteral("TXT_REPORT_UNKNOWN")) : serial);
-    if (!instrument->PortPath().empty()) {
-      lines << LookupMessage(QStringLiteral("TXT_INSTRUMENT_PORT")).arg(QString::fromStdString(instrument->PortPath()));
-    }
-  }
-  StatusBar->setPanelNote(1, lines.join(QLatin1Char('\n')));
-}
-
-void TFMain::instrumentRefused(const device::Refusal& refusal) {
-  const QString node = QString::fromStdString(refusal.node);
-  if (refusal.kind == device::Refusal::Kind::InUse) {
-    const QString holder = refusal.holder.empty() ? LookupMessage(QStringLiteral("TXT_ANOTHER_PROGRAM"))
-                                                  : QString::fromStdString(refusal.holder);
-    setStatusText(0, LookupMessage(QStringLiteral("IDS_IN_USE")).arg(node, holder), {node});
-    return;
-  }
-  const device::AccessHelp help = device::AccessHelpFor(QCoreApplication::applicationDirPath());
-  const QString text = LookupMessage(QString::fromLatin1(help.messageId));
-  setStatusText(0, help.path.isEmpty() ? text.arg(node) : text.arg(node, help.path),
-                help.path.isEmpty() ? QStringList{node} : QStringList{node, help.path});
-}
-
-void TFMain::deviceListChanged(const std::vector<device::DeviceLine>& lines) { TabSheet5->showDevices(lines); }
-void TFMain::showStatus(const QString& identifier) { setStatusText(0, LookupMessage(identifier)); }
-void TFMain::showValue(const protocol::Parameter& parameter, const QString& text) {
-  TabSheet4->showValue(parameter, text);
-}
-void TFMain::selectChoice(const protocol::Parameter& parameter, int position) {
-  TabSheet4->selectChoice(parameter, position);
-}
-
-void TFMain::valueReplied(const protocol::ParameterValue& value) {
-  if (value.parameter->readCode == protocol::kTensUnitRead) TabSheet2->setUnit(link_->unit());
-}
-
-bool TFMain::measuring() { return DataTimer->isActive(); }
-capture::ReportHeader TFMain::reportHeader() {
-  capture::ReportHeader header;
-  header.program = QStringLiteral("VESTRIX PC") + kVersionSuffix;
-  // The instrument as it names itself, while it is connected.
-  if (hid::HidDevice* instrument = link_->instrument(); instrument != nullptr && link_->connected()) {
-    header.instrument = QString::fromStdU16String(instrument->ProductName());
-    header.firmware = protocol::FirmwareText(instrument->VersionNumber());
-    header.serial = QString::fromStdU16String(instrument->SerialNumber());
-  }
-  return header;
-}
-QString TFMain::recordFilePath() { return TabSheet5->recordingGroup()->fileEdit()->text(); }
-std::int64_t TFMain::recordPeriodMs() {
-  return std::int64_t{DataTimer->interval()} *
-         std::max<std::uint32_t>(1, record::RateDivider(recording_->choices().periodPosition));
-}
-
-void TFMain::measurementReceived(const protocol::MeasurementSample& sample) {
-  TabSheet1->show(sample, decimalSeparator_);
-  RecordingStep();
-  if (TabSheet5->showChartsBox()->isChecked()) TabSheet2->addMeasurement(sample, MonotonicClockMs());
 }
 
 void TFMain::FormCreate() {

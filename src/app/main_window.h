@@ -53,6 +53,7 @@ class AcquisitionPage;
 namespace vestrix::app {
 
 class ProgramSettingsPage;
+class ShareControl;
 
 // The one main window of the program: its frame, its pages and the device
 // link, wired together. The pages do their own work; the handlers named
@@ -69,8 +70,6 @@ class TFMain : public QWidget,
   static constexpr int kClientWidth = 633;
   static constexpr int kClientHeight = 622;
   static inline const QString kVersionSuffix = QStringLiteral(" - 1.10");
-  // How often sharing is tried again while another program shares.
-  static constexpr int kShareRetryMs = 5000;
 
   // The window talks to HID devices through the given platform, which must
   // outlive it. configFilePath: where the settings file is; empty for the
@@ -176,18 +175,12 @@ class TFMain : public QWidget,
   // The Charts page in its place in the page order, or hidden and out of
   // reach as the window always had it.
   void showCharts(bool shown);
-  // Serves the instrument to other programs, or stops; why not, in the box's tooltip.
-  void shareInstrument(bool shared);
 
  public:
-  // Tries sharing again while ticked and not sharing (tests shorten it).
-  QTimer* shareRetryTimer() const { return shareRetry_; }
+  // Tries sharing again while asked for and not sharing (tests shorten it).
+  QTimer* shareRetryTimer() const;
 
  private:
-  // Whether the instrument is shared, or why not yet, in the window's
-  // language: in the box's tooltip, and (when said) in the status bar.
-  void showShareState(bool say);
-
   // Discovery.
   QString lookupMessage(const QString& identifier) const override { return LookupMessage(identifier); }
   void setStatusText(int panel, const QString& text, const QStringList& paths = {}) override {
@@ -234,11 +227,9 @@ class TFMain : public QWidget,
   // The controller, discovery, the poll and the dispatch, with the unit.
   std::unique_ptr<device::InstrumentLink> link_;
   record::RecordingControl* recording_ = nullptr;
-  // After the link: it goes first. Why sharing could not start, if it could not.
+  // After the link: it goes first.
   std::unique_ptr<share::InstrumentSharing> sharing_;
-  std::string shareFailure_;
-  bool shareTaken_ = false;  // another program shares the instrument
-  QTimer* shareRetry_ = nullptr;
+  ShareControl* shareControl_ = nullptr;
 };
 
 // The program's one main window while it exists.

@@ -59,6 +59,8 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
   // Off until asked for: the instrument is the window's alone.
   shareInstrumentBox_ = ui::Place<QCheckBox>(this, "ShareInstrumentBox", 27, 382, 300, 17);
   shareInstrumentBox_->setText(QStringLiteral("Share the instrument with other programs"));
+  connect(showChartsBox_, &QCheckBox::toggled, this, &ProgramSettingsPage::chartsToggled);
+  connect(shareInstrumentBox_, &QCheckBox::toggled, this, &ProgramSettingsPage::sharingToggled);
 
   ui::PlaceLabel(this, "Label17", QStringLiteral("NOTE: All changes will take effect after restarting the program."),
                  27, 487);
@@ -68,6 +70,10 @@ void ProgramSettingsPage::showDevices(const std::vector<device::DeviceLine>& lin
   deviceList_->clear();
   for (const device::DeviceLine& line : lines) deviceList_->addItem(line.text);
 }
+
+bool ProgramSettingsPage::sharingWanted() const { return shareInstrumentBox_->isChecked(); }
+
+void ProgramSettingsPage::setSharingNote(const QString& note) { shareInstrumentBox_->setToolTip(note); }
 
 std::vector<ui::SettingsRow> ProgramSettingsPage::settingsRows() const {
   std::vector<ui::SettingsRow> rows = recordingGroup_->settingsRows();

@@ -41,11 +41,18 @@ class ProgramSettingsPage : public QWidget, public ui::WindowPage {
 
   // The device list shows the devices the program holds.
   void showDevices(const std::vector<device::DeviceLine>& lines);
+  // Whether the user asks for the instrument to be shared, and the note on
+  // its box: whether it is shared, or why not.
+  bool sharingWanted() const;
+  void setSharingNote(const QString& note);
 
  signals:
   // The user picked a language (its position in the selector); the
   // program's own selection is no pick.
   void languagePicked(int position);
+  // The Charts page asked for, or not; sharing asked for, or not.
+  void chartsToggled(bool shown);
+  void sharingToggled(bool shared);
 
  private:
   i18n::LanguageCombo* languageSelector_;

@@ -238,6 +238,7 @@ void ChartsPage::applyValueAxis() {
 }
 
 void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64_t arrivalMs) {
+  if (!shown_) return;
   if (!live_) {
     live_ = std::make_unique<history::SampleHistory>(static_cast<int>(kLiveSeries.size()), capacity_);
     // The monotonic clock labelled as the PC's clock.
@@ -256,6 +257,11 @@ void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64
 void ChartsPage::feedStopped() {
   newRun_ = true;
   connectionEnded();
+}
+
+void ChartsPage::setShown(bool shown) {
+  shown_ = shown;
+  if (!shown) feedStopped();
 }
 
 void ChartsPage::fitAll() {

@@ -74,6 +74,9 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   // ended, and the next sample begins a new run, so no line is drawn
   // across the time it was not fed.
   void feedStopped();
+  // Whether the window shows the page: a hidden page is not fed, as for a
+  // connection that ended (feedStopped).
+  void setShown(bool shown);
   // The Play/Stop flag changed.
   void followFlag();
   // The texts changed with the language: the legend laid out anew, the
@@ -162,6 +165,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   std::unique_ptr<history::SampleHistory> live_;
   TimeBase liveBase_;
   bool newRun_ = true;
+  bool shown_ = true;
   measure::ForceUnit liveUnit_ = measure::ForceUnit::Unknown;
   std::array<bool, 5> present_{true, true, true, true, true};
   ReviewSession review_;

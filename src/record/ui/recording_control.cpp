@@ -1,5 +1,6 @@
 #include "record/ui/recording_control.h"
 
+#include "record/recorder.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace vestrix::record {
 
@@ -98,6 +101,12 @@ void RecordingControl::chooseFile() {
   // so the status bar says it.
   if (QFileInfo::exists(path)) host_.say(host_.message(QStringLiteral("IDS_REC_APPENDS")).arg(path), {path});
   host_.rememberRecordFile(path);
+}
+
+QString RecordingControl::filePath() const { return group_.fileEdit()->text(); }
+
+std::int64_t RecordingControl::recordPeriodMs(std::int64_t pollPeriodMs) const {
+  return pollPeriodMs * std::max<std::uint32_t>(1, RateDivider(choices_.periodPosition));
 }
 
 }  // namespace vestrix::record

@@ -69,6 +69,10 @@ class RecordingControl : public QObject {
   // The choices of the recording group as they stand (the period's list
   // position, the columns, the file), read when they change.
   const RecordSetup& choices() const { return choices_; }
+  // The record file as the recording group shows it.
+  QString filePath() const;
+  // The time between records of the period chosen, at this poll period.
+  std::int64_t recordPeriodMs(std::int64_t pollPeriodMs) const;
 
  private:
   void readChoices();
