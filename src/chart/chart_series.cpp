@@ -16,5 +16,6 @@ static_assert(static_cast<int>(SeriesKind::Out2) == static_cast<int>(measure::Qu
 QColor SeriesColour(SeriesKind kind) { return QColor(QRgb(Of(kind).chartColour)); }
 const char* SeriesControl(SeriesKind kind) { return Of(kind).chartControl; }
 const char* SeriesCaption(SeriesKind kind) { return Of(kind).chartCaption; }
+double SeriesValue(SeriesKind kind, const protocol::MeasurementSample& sample) { return Of(kind).value(sample); }
 
 }  // namespace vestrix::chart

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/measurement_sample.h"
+
 #include <QColor>
 
 namespace vestrix::chart {
@@ -16,6 +18,8 @@ QColor SeriesColour(SeriesKind kind);
 const char* SeriesControl(SeriesKind kind);
 // Its English text.
 const char* SeriesCaption(SeriesKind kind);
+// Its value in a measurement message.
+double SeriesValue(SeriesKind kind, const protocol::MeasurementSample& sample);
 // Whether it is a force (the strain-gauge input and its minimum and
 // maximum), scaled on the left axis; the others take the right one when
 // shown beside a force.

@@ -246,8 +246,9 @@ void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64
     capture_->setLive(live_.get(), liveBase_);
     if (!reviewing()) plot_->setHistory(live_.get(), liveBase_);
   }
-  const float values[] = {s.tensValue, s.counterValue, s.analogValue, s.minValue, s.maxValue};
-  live_->append(arrivalMs, values, newRun_);
+  std::array<float, kLiveSeries.size()> values{};
+  for (std::size_t i = 0; i < kLiveSeries.size(); ++i) values[i] = static_cast<float>(SeriesValue(kLiveSeries[i], s));
+  live_->append(arrivalMs, values.data(), newRun_);
   newRun_ = false;
   if (!reviewing()) plot_->historyChanged();
   // Tests are captured whether the plot is live or stopped.

@@ -19,9 +19,13 @@ std::optional<WatchFormat> ParseWatchFormat(const std::string& name) {
 
 std::string TextLine(const protocol::MeasurementSample& sample, QChar decimalSeparator, const QString& unit) {
   const measure::DisplayTexts t = measure::FormatSample(sample, decimalSeparator);
-  const QString tens = unit.isEmpty() ? t.tens : t.tens + QLatin1Char(' ') + unit;
-  const QString line = QStringLiteral("%1 %2  tens %3  enc %4  adc %5  min %6  max %7  out1 %8  out2 %9")
-                           .arg(t.date, t.time, tens, t.counter, t.analog, t.min, t.max, t.relay1, t.relay2);
+  // The instrument's date and time, then each quantity by its name.
+  QString line = t[measure::Quantity::Date] + QLatin1Char(' ') + t[measure::Quantity::Time];
+  for (const measure::QuantityRow& row : measure::Quantities()) {
+    if (row.cliName == nullptr || row.value == nullptr) continue;
+    line += QStringLiteral("  ") + QLatin1String(row.cliName) + QLatin1Char(' ') + t[row.quantity];
+    if (row.unit == measure::UnitSource::TensUnit && !unit.isEmpty()) line += QLatin1Char(' ') + unit;
+  }
   return line.toStdString();
 }
 

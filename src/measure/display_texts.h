@@ -1,15 +1,21 @@
 #pragma once
 
+#include "measure/quantity_table.h"
 #include "protocol/measurement_sample.h"
 
 #include <QChar>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 namespace vestrix::measure {
 
-// What the Display page's nine fields show for a sample.
+// What the Display page's fields show for a sample: the text of each
+// quantity of the table, by its quantity.
 struct DisplayTexts {
-  QString date, time, tens, counter, analog, min, max, relay1, relay2;
+  std::array<QString, kQuantities> texts;
+  const QString& operator[](Quantity quantity) const { return texts[static_cast<std::size_t>(quantity)]; }
 };
 
 // The field text before the first measurement.

@@ -69,12 +69,12 @@ TEST(QuantityTable, TextsFollowTheirRules) {
   s.counterValue = std::numeric_limits<float>::infinity();
   s.relay1 = 7;  // anything but 0 is HIGH
   const DisplayTexts t = FormatSample(s, QLatin1Char(','));
-  EXPECT_EQ(t.date, "7-3-2026");
-  EXPECT_EQ(t.time, "9:5:0");
-  EXPECT_EQ(t.tens, "-12,5000");
-  EXPECT_EQ(t.counter, "INF");
-  EXPECT_EQ(t.relay1, "HIGH");
-  EXPECT_EQ(t.relay2, "LOW");
+  EXPECT_EQ(t[Quantity::Date], "7-3-2026");
+  EXPECT_EQ(t[Quantity::Time], "9:5:0");
+  EXPECT_EQ(t[Quantity::Tens], "-12,5000");
+  EXPECT_EQ(t[Quantity::Counter], "INF");
+  EXPECT_EQ(t[Quantity::Out1], "HIGH");
+  EXPECT_EQ(t[Quantity::Out2], "LOW");
   for (int i = 0; i < kQuantities; ++i) {
     const auto q = static_cast<Quantity>(i);
     EXPECT_FALSE(QuantityText(q, s, QLatin1Char('.')).isEmpty()) << i;

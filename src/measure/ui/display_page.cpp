@@ -31,15 +31,19 @@ DisplayPage::DisplayPage(protocol::CommandPort& port, QWidget* parent) : QWidget
   const QColor green(0, 128, 0);
   const QColor darkBlue(0, 64, 128);
   const QColor maroon(128, 0, 0);
-  dateField_ = Field(this, "DateLabel", {124, 36, 161, 24}, 13, windowText);
-  timeField_ = Field(this, "TimeLabel", {424, 37, 170, 24}, 13, windowText);
-  tensField_ = Field(this, "TensLabel", {105, 93, 489, 75}, 60, green);
-  counterField_ = Field(this, "EncLabel", {105, 174, 489, 75}, 60, green);
-  analogField_ = Field(this, "ULabel", {105, 255, 489, 75}, 60, green);
-  minField_ = Field(this, "MinLabel", {153, 355, 281, 48}, 35, darkBlue);
-  maxField_ = Field(this, "MaxLabel", {153, 409, 281, 48}, 35, darkBlue);
-  relay1Field_ = Field(this, "Pk1Label", {153, 463, 113, 24}, 13, maroon);
-  relay2Field_ = Field(this, "Pk2Label", {153, 493, 113, 24}, 13, maroon);
+  // Each quantity's field where the page has always had it.
+  const auto place = [&](Quantity quantity, const char* name, QRect geometry, int fontHeight, QColor colour) {
+    fields_[static_cast<std::size_t>(quantity)] = Field(this, name, geometry, fontHeight, colour);
+  };
+  place(Quantity::Date, "DateLabel", {124, 36, 161, 24}, 13, windowText);
+  place(Quantity::Time, "TimeLabel", {424, 37, 170, 24}, 13, windowText);
+  place(Quantity::Tens, "TensLabel", {105, 93, 489, 75}, 60, green);
+  place(Quantity::Counter, "EncLabel", {105, 174, 489, 75}, 60, green);
+  place(Quantity::Analog, "ULabel", {105, 255, 489, 75}, 60, green);
+  place(Quantity::Min, "MinLabel", {153, 355, 281, 48}, 35, darkBlue);
+  place(Quantity::Max, "MaxLabel", {153, 409, 281, 48}, 35, darkBlue);
+  place(Quantity::Out1, "Pk1Label", {153, 463, 113, 24}, 13, maroon);
+  place(Quantity::Out2, "Pk2Label", {153, 493, 113, 24}, 13, maroon);
   resetButton_ = ui::Place<QPushButton>(this, "BitBtn4", 440, 355, 154, 102);
   resetButton_->setText(QStringLiteral("Reset (MIN, MAX)"));
   connect(resetButton_, &QPushButton::clicked, this, [this] { onResetClicked(); });
@@ -74,15 +78,9 @@ void DisplayPage::show(const protocol::MeasurementSample& sample, QChar decimalS
 }
 
 void DisplayPage::show(const DisplayTexts& t) {
-  dateField_->setText(t.date);
-  timeField_->setText(t.time);
-  tensField_->setText(t.tens);
-  counterField_->setText(t.counter);
-  analogField_->setText(t.analog);
-  minField_->setText(t.min);
-  maxField_->setText(t.max);
-  relay1Field_->setText(t.relay1);
-  relay2Field_->setText(t.relay2);
+  for (const QuantityRow& row : Quantities()) {
+    if (ValueField* shown = field(row.quantity)) shown->setText(t[row.quantity]);
+  }
 }
 
 void DisplayPage::resetMinMax() { port_.sendRequest(protocol::kResetMinMax); }

@@ -36,21 +36,15 @@ class DisplayPage : public QWidget, public ui::WindowPage {
   // through its handler (which calls back).
   std::function<void()> onResetClicked = [this] { resetMinMax(); };
 
-  ValueField* dateField() const { return dateField_; }
-  ValueField* tensField() const { return tensField_; }
-  ValueField* counterField() const { return counterField_; }
+  // The field of a quantity.
+  ValueField* field(Quantity quantity) const { return fields_[static_cast<std::size_t>(quantity)]; }
+  ValueField* dateField() const { return field(Quantity::Date); }
+  ValueField* tensField() const { return field(Quantity::Tens); }
+  ValueField* counterField() const { return field(Quantity::Counter); }
 
  private:
   protocol::CommandPort& port_;
-  ValueField* dateField_;
-  ValueField* timeField_;
-  ValueField* tensField_;
-  ValueField* counterField_;
-  ValueField* analogField_;
-  ValueField* minField_;
-  ValueField* maxField_;
-  ValueField* relay1Field_;
-  ValueField* relay2Field_;
+  std::array<ValueField*, kQuantities> fields_{};
   QPushButton* resetButton_;
   std::array<QLabel*, 3> inputCaptions_;
 };

@@ -23,19 +23,19 @@ using testing::ScriptedSample;
 
 TEST(DisplayTexts, FollowTheFieldRules) {
   const DisplayTexts point = FormatSample(ScriptedSample(), QLatin1Char('.'));
-  EXPECT_EQ(point.date, "9-1-2015");
-  EXPECT_EQ(point.time, "14:5:9");
-  EXPECT_EQ(point.tens, "12.5000");
-  EXPECT_EQ(point.counter, "0.0000");
-  EXPECT_EQ(point.analog, "1234.5679");
-  EXPECT_EQ(point.min, "-7.1250");
-  EXPECT_EQ(point.max, "99999.0000");
-  EXPECT_EQ(point.relay1, "HIGH");
-  EXPECT_EQ(point.relay2, "LOW");
-  EXPECT_EQ(FormatSample(ScriptedSample(), QLatin1Char(',')).tens, "12,5000");
+  EXPECT_EQ(point[Quantity::Date], "9-1-2015");
+  EXPECT_EQ(point[Quantity::Time], "14:5:9");
+  EXPECT_EQ(point[Quantity::Tens], "12.5000");
+  EXPECT_EQ(point[Quantity::Counter], "0.0000");
+  EXPECT_EQ(point[Quantity::Analog], "1234.5679");
+  EXPECT_EQ(point[Quantity::Min], "-7.1250");
+  EXPECT_EQ(point[Quantity::Max], "99999.0000");
+  EXPECT_EQ(point[Quantity::Out1], "HIGH");
+  EXPECT_EQ(point[Quantity::Out2], "LOW");
+  EXPECT_EQ(FormatSample(ScriptedSample(), QLatin1Char(','))[Quantity::Tens], "12,5000");
   protocol::MeasurementSample zeroMonth = ScriptedSample();
   zeroMonth.month = 0;
-  EXPECT_EQ(FormatSample(zeroMonth, QLatin1Char('.')).date, "9-0-2015");
+  EXPECT_EQ(FormatSample(zeroMonth, QLatin1Char('.'))[Quantity::Date], "9-0-2015");
 }
 
 class DisplayPageOnWindow : public testing::WindowFixture {
