@@ -1,6 +1,7 @@
 #include "cli/command_arguments.h"
 
 #include "cli/parameter_text.h"
+#include "cli/record_columns.h"
 #include "options/command_line.h"
 #include "protocol/parameter_table.h"
 
@@ -55,123 +56,127 @@ std::string ParameterNames() {
   return names;
 }
 
-const std::vector<CommandSpec> kCommands = {
-    {"list",
-     "",
-     0,
-     0,
-     "list the HID devices, the instrument marked: ids, access, product, serial number, port",
-     {{"--json", "", "as a JSON document"}},
-     ""},
-    {"watch",
-     "",
-     0,
-     0,
-     "print the measurements as they arrive, one line each",
-     {{"--count", "N", "stop after N measurements"},
-      {"--once", "", "print one measurement and exit"},
-      {"--every", "N", "print every Nth measurement (default 1: every 15 ms)"},
-      {"--rate", "HZ", "print at most this many measurements a second (1: one a second)"},
-      {"--timeout", "SECONDS", "end with exit 5 when no measurement came for this long"},
-      {"--format", "FORMAT",
-       "text (the Display page's values, the default), json (JSON lines), csv (the record\n"
-       "file's lines) or influx (the line protocol of time-series databases)"},
-      {"--influx", "URL",
-       "write the points to an InfluxDB instead, in batches, kept while the database is\n"
-       "away: 1.x http[s]://HOST:8086/write?db=NAME, 2.x\n"
-       "http[s]://HOST:8086/api/v2/write?org=NAME&bucket=NAME; the token from\n"
-       "INFLUX_TOKEN, a user from INFLUX_USERNAME and INFLUX_PASSWORD (or --influx-auth)"},
-      {"--influx-auth", "FILE",
-       "with --influx: the credentials from a file, not the command line: its first\n"
-       "line 'token TOKEN' or 'USER:PASSWORD'"},
-      {"--batch", "N", "with --influx: points a request at most (default 1000)"},
-      {"--flush", "SECONDS", "with --influx: a request at least this often (default 1)"},
-      {"--buffer", "N", "with --influx: points kept while the database is away (default 100000)"}},
-     ""},
-    {"record",
-     "FILE|-",
-     1,
-     1,
-     "record the measurements to a file (appended) or to standard output (-)",
-     {{"--every", "N", "a record every N measurements (default 1: every 15 ms)"},
-      {"--columns", "LIST", "the columns, of date,time,no,tens,enc,adc,out1,out2 (default date,time,no,enc)"},
-      {"--duration", "SECONDS", "stop after this time"},
-      {"--count", "N", "stop after N records"}},
-     "The same file as the window writes. SIGINT or SIGTERM end the recording with the file complete."},
-    {"get",
-     "PARAM|all",
-     1,
-     1,
-     "read a parameter, or all of them",
-     {{"--json", "", "as JSON; 'get all --json' writes a configuration backup"}},
-     ParameterNames()},
-    {"set",
-     "PARAM VALUE | --from FILE",
-     0,
-     2,
-     "write a parameter and read it back, or restore a backup",
-     {{"--from", "FILE",
-       "restore the parameters of a backup ('get all --json'), only those that differ;\n"
-       "- reads the backup from standard input"},
-      {"--dry-run", "", "with --from: check the file and say what would change, send nothing"},
-      {"--only", "PARAM,...", "with --from: restore these parameters alone"},
-      {"--except", "PARAM,...", "with --from: restore all but these"},
-      {"--json", "", "with --from: the restore's report as a JSON document"}},
-     "Numbers are written with a point. A list takes its entry's text or its value (the position\n"
-     "from 0; for ModbusAdr the address). A number beyond a parameter's range is refused: nothing is sent.\n"
-     "A backup of another instrument (its serial number differs) leaves ModbusAdr out unless\n"
-     "--only names it: instruments cloned onto one bus keep their own addresses.\n\n" +
-         ParameterNames()},
-    {"tare", "", 0, 0, "tare the tensometric input", {}, ""},
-    {"calibrate", "", 0, 0, "calibrate the input", {}, ""},
-    {"reset-minmax", "", 0, 0, "reset the minimum and maximum", {}, ""},
-    {"describe",
-     "[PARAM]",
-     0,
-     1,
-     "what a parameter takes (or each): its kind, range or entries, default and codes",
-     {{"--json", "", "as a JSON document"}},
-     "Needs no instrument."},
-    {"serve",
-     "",
-     0,
-     0,
-     "hold the instrument and serve it to the other programs of this user",
-     {{"--duration", "SECONDS", "stop after this time"},
-      {"--client-buffer", "KIB",
-       "what a client that stops reading may fall behind before it is let go\n"
-       "(default 1024 KiB: about 40 seconds of measurements)"}},
-     "While it serves, watch, record, get, set, tare, calibrate, reset-minmax and tests in\n"
-     "other programs of this user go through it, with the same results; 'list' still shows\n"
-     "the devices themselves. The window serves the instrument the same way when \"Share the\n"
-     "instrument with other programs\" is ticked under Program settings. It listens on a\n"
-     "socket in $XDG_RUNTIME_DIR (vestrix.sock; vestrix-demo.sock with --demo; on Windows a\n"
-     "named pipe) that only this user can reach; the lines it speaks are in the manual page.\n"
-     "SIGINT or SIGTERM end it."},
-    {"tests",
-     "",
-     0,
-     0,
-     "capture force tests and judge their peaks",
-     {{"--count", "N", "stop after N tests"},
-      {"--duration", "SECONDS", "stop after this time"},
-      {"--direction", "DIRECTION", "'tension' (pull) or 'compression' (push: every rule the other way up)"},
-      {"--start", "LEVEL", "a test starts when the force rises through this level"},
-      {"--end", "LEVEL", "and ends when it falls below this one,"},
-      {"--break", "PERCENT", "or drops this share below its peak (0: off),"},
-      {"--longest", "SECONDS", "or has lasted this long (0: no limit)"},
-      {"--before", "SECONDS", "samples kept before a test"},
-      {"--after", "SECONDS", "samples kept after a test"},
-      {"--lower", "PEAK", "the lowest peak that passes (empty: none)"},
-      {"--upper", "PEAK", "the highest peak that passes (empty: none)"},
-      {"--from", "FILE",
-       "the tests of a record file instead of the instrument, judged as the\n"
-       "Charts page judges a file under review"},
-      {"--report", "FILE.pdf", "also write the test report (PDF)"},
-      {"--language", "pl|en", "the report's language (default: the window's)"}},
-     "The rules not given are the Charts page's, from the window's settings file; a --direction\n"
-     "other than the page's turns its levels over (10 and 5 become -10 and -5)."},
-};
+// Made at first use: some texts come from other tables (the columns' names
+// and their defaults), which are not made before then.
+std::vector<CommandSpec> MakeCommands() {
+  return {
+      {"list",
+       "",
+       0,
+       0,
+       "list the HID devices, the instrument marked: ids, access, product, serial number, port",
+       {{"--json", "", "as a JSON document"}},
+       ""},
+      {"watch",
+       "",
+       0,
+       0,
+       "print the measurements as they arrive, one line each",
+       {{"--count", "N", "stop after N measurements"},
+        {"--once", "", "print one measurement and exit"},
+        {"--every", "N", "print every Nth measurement (default 1: every 15 ms)"},
+        {"--rate", "HZ", "print at most this many measurements a second (1: one a second)"},
+        {"--timeout", "SECONDS", "end with exit 5 when no measurement came for this long"},
+        {"--format", "FORMAT",
+         "text (the Display page's values, the default), json (JSON lines), csv (the record\n"
+         "file's lines) or influx (the line protocol of time-series databases)"},
+        {"--influx", "URL",
+         "write the points to an InfluxDB instead, in batches, kept while the database is\n"
+         "away: 1.x http[s]://HOST:8086/write?db=NAME, 2.x\n"
+         "http[s]://HOST:8086/api/v2/write?org=NAME&bucket=NAME; the token from\n"
+         "INFLUX_TOKEN, a user from INFLUX_USERNAME and INFLUX_PASSWORD (or --influx-auth)"},
+        {"--influx-auth", "FILE",
+         "with --influx: the credentials from a file, not the command line: its first\n"
+         "line 'token TOKEN' or 'USER:PASSWORD'"},
+        {"--batch", "N", "with --influx: points a request at most (default 1000)"},
+        {"--flush", "SECONDS", "with --influx: a request at least this often (default 1)"},
+        {"--buffer", "N", "with --influx: points kept while the database is away (default 100000)"}},
+       ""},
+      {"record",
+       "FILE|-",
+       1,
+       1,
+       "record the measurements to a file (appended) or to standard output (-)",
+       {{"--every", "N", "a record every N measurements (default 1: every 15 ms)"},
+        {"--columns", "LIST", "the columns, of " + ColumnNames() + " (default " + ColumnNames(DefaultColumns()) + ")"},
+        {"--duration", "SECONDS", "stop after this time"},
+        {"--count", "N", "stop after N records"}},
+       "The same file as the window writes. SIGINT or SIGTERM end the recording with the file complete."},
+      {"get",
+       "PARAM|all",
+       1,
+       1,
+       "read a parameter, or all of them",
+       {{"--json", "", "as JSON; 'get all --json' writes a configuration backup"}},
+       ParameterNames()},
+      {"set",
+       "PARAM VALUE | --from FILE",
+       0,
+       2,
+       "write a parameter and read it back, or restore a backup",
+       {{"--from", "FILE",
+         "restore the parameters of a backup ('get all --json'), only those that differ;\n"
+         "- reads the backup from standard input"},
+        {"--dry-run", "", "with --from: check the file and say what would change, send nothing"},
+        {"--only", "PARAM,...", "with --from: restore these parameters alone"},
+        {"--except", "PARAM,...", "with --from: restore all but these"},
+        {"--json", "", "with --from: the restore's report as a JSON document"}},
+       "Numbers are written with a point. A list takes its entry's text or its value (the position\n"
+       "from 0; for ModbusAdr the address). A number beyond a parameter's range is refused: nothing is sent.\n"
+       "A backup of another instrument (its serial number differs) leaves ModbusAdr out unless\n"
+       "--only names it: instruments cloned onto one bus keep their own addresses.\n\n" +
+           ParameterNames()},
+      {"tare", "", 0, 0, "tare the tensometric input", {}, ""},
+      {"calibrate", "", 0, 0, "calibrate the input", {}, ""},
+      {"reset-minmax", "", 0, 0, "reset the minimum and maximum", {}, ""},
+      {"describe",
+       "[PARAM]",
+       0,
+       1,
+       "what a parameter takes (or each): its kind, range or entries, default and codes",
+       {{"--json", "", "as a JSON document"}},
+       "Needs no instrument."},
+      {"serve",
+       "",
+       0,
+       0,
+       "hold the instrument and serve it to the other programs of this user",
+       {{"--duration", "SECONDS", "stop after this time"},
+        {"--client-buffer", "KIB",
+         "what a client that stops reading may fall behind before it is let go\n"
+         "(default 1024 KiB: about 40 seconds of measurements)"}},
+       "While it serves, watch, record, get, set, tare, calibrate, reset-minmax and tests in\n"
+       "other programs of this user go through it, with the same results; 'list' still shows\n"
+       "the devices themselves. The window serves the instrument the same way when \"Share the\n"
+       "instrument with other programs\" is ticked under Program settings. It listens on a\n"
+       "socket in $XDG_RUNTIME_DIR (vestrix.sock; vestrix-demo.sock with --demo; on Windows a\n"
+       "named pipe) that only this user can reach; the lines it speaks are in the manual page.\n"
+       "SIGINT or SIGTERM end it."},
+      {"tests",
+       "",
+       0,
+       0,
+       "capture force tests and judge their peaks",
+       {{"--count", "N", "stop after N tests"},
+        {"--duration", "SECONDS", "stop after this time"},
+        {"--direction", "DIRECTION", "'tension' (pull) or 'compression' (push: every rule the other way up)"},
+        {"--start", "LEVEL", "a test starts when the force rises through this level"},
+        {"--end", "LEVEL", "and ends when it falls below this one,"},
+        {"--break", "PERCENT", "or drops this share below its peak (0: off),"},
+        {"--longest", "SECONDS", "or has lasted this long (0: no limit)"},
+        {"--before", "SECONDS", "samples kept before a test"},
+        {"--after", "SECONDS", "samples kept after a test"},
+        {"--lower", "PEAK", "the lowest peak that passes (empty: none)"},
+        {"--upper", "PEAK", "the highest peak that passes (empty: none)"},
+        {"--from", "FILE",
+         "the tests of a record file instead of the instrument, judged as the\n"
+         "Charts page judges a file under review"},
+        {"--report", "FILE.pdf", "also write the test report (PDF)"},
+        {"--language", "pl|en", "the report's language (default: the window's)"}},
+       "The rules not given are the Charts page's, from the window's settings file; a --direction\n"
+       "other than the page's turns its levels over (10 and 5 become -10 and -5)."},
+  };
+}
 
 std::string OptionLine(const OptionSpec& option) {
   std::string head = "  " + option.name + (option.value.empty() ? "" : " " + option.value);
@@ -203,7 +208,10 @@ ParseOutcome Mistake(const std::string& what, const std::string& usage) {
 
 }  // namespace
 
-const std::vector<CommandSpec>& Commands() { return kCommands; }
+const std::vector<CommandSpec>& Commands() {
+  static const std::vector<CommandSpec> commands = MakeCommands();
+  return commands;
+}
 const std::vector<OptionSpec>& CommonOptions() { return kCommon; }
 
 std::optional<std::string> Invocation::value(const std::string& option) const {
@@ -217,7 +225,7 @@ std::string ProgramHelp() {
                      "The VESTRIX instrument from a terminal and from scripts: the instrument is found as the\n"
                      "window finds it (its product string), on the device link, protocol and files of the window.\n"
                      "\nCommands:\n";
-  for (const CommandSpec& command : kCommands) {
+  for (const CommandSpec& command : Commands()) {
     const std::string head = "  " + command.name + (command.operands.empty() ? "" : " " + command.operands);
     text += head + std::string(head.size() < 20 ? 22 - head.size() : 2, ' ') + command.summary + "\n";
   }
@@ -252,9 +260,9 @@ ParseOutcome ParseArguments(const std::vector<std::string>& arguments) {
     const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-' && !LooksLikeNumber(argument);
     if (!option) {
       if (invocation.command == nullptr) {
-        const auto found =
-            std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandSpec& c) { return c.name == argument; });
-        if (found == kCommands.end()) return Mistake("unknown command '" + argument + "'", programUsage);
+        const auto found = std::find_if(Commands().begin(), Commands().end(),
+                                        [&](const CommandSpec& c) { return c.name == argument; });
+        if (found == Commands().end()) return Mistake("unknown command '" + argument + "'", programUsage);
         invocation.command = &*found;
       } else {
         invocation.operands.push_back(argument);

@@ -20,6 +20,22 @@ record::ColumnChoice DefaultColumns() {
   return columns;
 }
 
+std::string ColumnName(record::Column column) {
+  if (const std::optional<measure::Quantity> q = record::ColumnQuantity(column)) return measure::RowOf(*q).cliName;
+  constexpr const char* kOwnNames[] = {"date", "time", "no"};
+  return kOwnNames[static_cast<int>(column)];
+}
+
+std::string ColumnNames(const record::ColumnChoice& columns) {
+  std::string names;
+  for (int i = 0; i < record::kColumnCount; ++i) {
+    if (!columns[static_cast<std::size_t>(i)]) continue;
+    if (!names.empty()) names += ',';
+    names += ColumnName(static_cast<record::Column>(i));
+  }
+  return names;
+}
+
 std::optional<record::ColumnChoice> ParseColumns(const std::string& list) {
   record::ColumnChoice columns{};
   std::istringstream names(list);
@@ -28,7 +44,7 @@ std::optional<record::ColumnChoice> ParseColumns(const std::string& list) {
   while (std::getline(names, name, ',')) {
     int found = -1;
     for (int i = 0; i < record::kColumnCount; ++i) {
-      if (name == kColumnNames[i]) found = i;
+      if (name == ColumnName(static_cast<record::Column>(i))) found = i;
     }
     if (found < 0 || columns[static_cast<std::size_t>(found)]) return std::nullopt;
     columns[static_cast<std::size_t>(found)] = true;

@@ -7,9 +7,18 @@
 
 namespace vestrix::cli {
 
-// The columns by their names on the command line, in file order.
-inline constexpr const char* kColumnNames[record::kColumnCount] = {"date", "time", "no",   "tens",
-                                                                   "enc",  "adc",  "out1", "out2"};
+inline constexpr record::ColumnChoice AllColumns() {
+  record::ColumnChoice all{};
+  all.fill(true);
+  return all;
+}
+
+// A column's name on the command line: date, time and no for the PC's
+// clock and the record number, a measured quantity's name in the output.
+std::string ColumnName(record::Column column);
+// The names of the columns chosen (all by default), in file order, between
+// commas.
+std::string ColumnNames(const record::ColumnChoice& columns = AllColumns());
 
 // The columns the window ticks until the user changes them.
 record::ColumnChoice DefaultColumns();

@@ -45,8 +45,7 @@ int RecordCommand(CommandContext& context) {
   if (const std::optional<std::string> list = context.args().value("--columns")) {
     const std::optional<record::ColumnChoice> columns = ParseColumns(*list);
     if (!columns) {
-      throw CommandEnd{kUsage,
-                       "--columns takes names of date,time,no,tens,enc,adc,out1,out2, each once, not '" + *list + "'"};
+      throw CommandEnd{kUsage, "--columns takes names of " + ColumnNames() + ", each once, not '" + *list + "'"};
     }
     setup.columns = *columns;
   }

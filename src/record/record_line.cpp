@@ -15,20 +15,6 @@ namespace {
 constexpr const char* kOwnHeaders[] = {"Date", "Time", "No."};
 constexpr const char* kOwnSettingsKeys[] = {"SaveDate", "SaveTime", "SaveDataCnt"};
 
-std::optional<measure::Quantity> QuantityOf(Column c) {
-  switch (c) {
-    case Column::Tens: return measure::Quantity::Tens;
-    case Column::Counter: return measure::Quantity::Counter;
-    case Column::Analog: return measure::Quantity::Analog;
-    case Column::Out1: return measure::Quantity::Out1;
-    case Column::Out2: return measure::Quantity::Out2;
-    case Column::Date:
-    case Column::Time:
-    case Column::Number: break;
-  }
-  return std::nullopt;
-}
-
 bool Ticked(const ColumnChoice& columns, Column c) { return columns[static_cast<int>(c)]; }
 
 // Appended in place: a record is built for every measurement.
@@ -62,6 +48,20 @@ void AppendTime(QByteArray& line, const ClockReading& c) {
 
 }  // namespace
 
+std::optional<measure::Quantity> ColumnQuantity(Column c) {
+  switch (c) {
+    case Column::Tens: return measure::Quantity::Tens;
+    case Column::Counter: return measure::Quantity::Counter;
+    case Column::Analog: return measure::Quantity::Analog;
+    case Column::Out1: return measure::Quantity::Out1;
+    case Column::Out2: return measure::Quantity::Out2;
+    case Column::Date:
+    case Column::Time:
+    case Column::Number: break;
+  }
+  return std::nullopt;
+}
+
 QByteArray DateText(const ClockReading& c) {
   QByteArray text;
   AppendDate(text, c);
@@ -75,12 +75,12 @@ QByteArray TimeText(const ClockReading& c) {
 }
 
 const char* ColumnHeader(Column column) {
-  const std::optional<measure::Quantity> q = QuantityOf(column);
+  const std::optional<measure::Quantity> q = ColumnQuantity(column);
   return q ? measure::RowOf(*q).recordHeader : kOwnHeaders[static_cast<int>(column)];
 }
 
 const char* ColumnSettingsKey(Column column) {
-  const std::optional<measure::Quantity> q = QuantityOf(column);
+  const std::optional<measure::Quantity> q = ColumnQuantity(column);
   return q ? measure::RowOf(*q).settingsKey : kOwnSettingsKeys[static_cast<int>(column)];
 }
 
@@ -107,7 +107,7 @@ QByteArray RecordFields(const protocol::MeasurementSample& s, const ColumnChoice
   field(Column::Number, [&] { AppendNumber(line, recordNumber); });
   // The measured values: two decimals, the relays as 0 or 1.
   for (const Column c : {Column::Tens, Column::Counter, Column::Analog, Column::Out1, Column::Out2}) {
-    const measure::QuantityRow& row = measure::RowOf(*QuantityOf(c));
+    const measure::QuantityRow& row = measure::RowOf(*ColumnQuantity(c));
     const bool relay = row.text == measure::TextRule::Relay;
     field(c, [&] { AppendValue(line, row.value(s), relay ? 1 : 8, relay ? 0 : 2, separator); });
   }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "clock/clock_reading.h"
+#include "measure/quantity_table.h"
 #include "protocol/measurement_sample.h"
 
 #include <QByteArray>
 #include <QChar>
 
 #include <array>
+#include <optional>
 
 namespace vestrix::record {
 
@@ -26,6 +28,9 @@ QByteArray TimeText(const ClockReading& clock);
 
 // A column's name in the header line ("Date", "Tensometr", ...).
 const char* ColumnHeader(Column column);
+// The measured quantity a column holds; none for the PC's clock and the
+// record number.
+std::optional<measure::Quantity> ColumnQuantity(Column column);
 // The settings key that keeps whether it is ticked ("SaveDate", "SaveTens", ...).
 const char* ColumnSettingsKey(Column column);
 
