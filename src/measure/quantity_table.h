@@ -46,8 +46,35 @@ struct QuantityRow {
   UnitSource unit;
 };
 
+namespace detail {
+using S = protocol::MeasurementSample;
+}  // namespace detail
+
+// The table, in the order of Quantity.
+// clang-format off
+inline constexpr std::array<QuantityRow, kQuantities> kQuantityRows = {{
+    // quantity           value                                          text              record       settings    cli     chart control   caption        colour    unit
+    {Quantity::Tens,    [](const detail::S& s) -> double { return s.tensValue; },    TextRule::Value, "Tensometr", "SaveTens", "tens", "ChartTens",    "Tensometric", 0x008000, UnitSource::TensUnit},
+    {Quantity::Counter, [](const detail::S& s) -> double { return s.counterValue; }, TextRule::Value, "Enkoder",   "SaveCnt",  "enc",  "ChartCounter", "Counter",     0x0050c8, UnitSource::None},
+    {Quantity::Analog,  [](const detail::S& s) -> double { return s.analogValue; },  TextRule::Value, "0-10V",     "SaveAdc",  "adc",  "ChartAnalog",  "Analog",      0xdc7800, UnitSource::None},
+    {Quantity::Min,     [](const detail::S& s) -> double { return s.minValue; },     TextRule::Value, nullptr,     nullptr,    "min",  "ChartMin",     "MIN",         0x8200aa, UnitSource::None},
+    {Quantity::Max,     [](const detail::S& s) -> double { return s.maxValue; },     TextRule::Value, nullptr,     nullptr,    "max",  "ChartMax",     "MAX",         0xc80000, UnitSource::None},
+    {Quantity::Out1,    [](const detail::S& s) -> double { return s.relay1; },       TextRule::Relay, "OUT1",      "SaveOut1", "out1", "ChartOut1",    "Relay 1",     0x009696, UnitSource::None},
+    {Quantity::Out2,    [](const detail::S& s) -> double { return s.relay2; },       TextRule::Relay, "OUT2",      "SaveOut2", "out2", "ChartOut2",    "Relay 2",     0x8c5f28, UnitSource::None},
+    {Quantity::Date,    nullptr,                                             TextRule::Date,  nullptr,     nullptr,    nullptr, nullptr,     nullptr,       0,        UnitSource::None},
+    {Quantity::Time,    nullptr,                                             TextRule::Time,  nullptr,     nullptr,    nullptr, nullptr,     nullptr,       0,        UnitSource::None},
+}};
+// clang-format on
+
 const std::array<QuantityRow, kQuantities>& Quantities();
 const QuantityRow& RowOf(Quantity quantity);
+
+// How many quantities of a text rule the record file has a column for.
+constexpr int RecordedCount(TextRule rule) {
+  int n = 0;
+  for (const QuantityRow& row : kQuantityRows) n += row.recordHeader != nullptr && row.text == rule ? 1 : 0;
+  return n;
+}
 
 // A value as the Display page writes it: 15 significant digits, four
 // decimals, in the given separator.

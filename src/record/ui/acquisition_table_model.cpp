@@ -4,14 +4,34 @@
 
 namespace vestrix::record {
 
-static_assert(sizeof(AcquisitionTableModel::Row) == 20, "a table row stays compact");
+// The values, the instrument's clock in 7 bytes and the relays in one.
+static_assert(sizeof(AcquisitionTableModel::Row) == sizeof(float) * AcquisitionTableModel::kValues + 8,
+              "a table row stays compact");
+static_assert(AcquisitionTableModel::kRelays <= 8, "the relays are bits of one byte");
+
+const std::array<AcquisitionTableModel::ColumnSource, AcquisitionTableModel::kColumns>&
+AcquisitionTableModel::Columns() {
+  static const std::array<ColumnSource, kColumns> columns = [] {
+    std::array<ColumnSource, kColumns> made{};
+    made[0] = {measure::Quantity::Date, 0};
+    made[1] = {measure::Quantity::Time, 0};
+    int column = 2, values = 0, relays = 0;
+    for (const measure::QuantityRow& row : measure::Quantities()) {
+      if (row.recordHeader == nullptr) continue;
+      made[static_cast<std::size_t>(column++)] = {row.quantity,
+                                                  row.text == measure::TextRule::Relay ? relays++ : values++};
+    }
+    return made;
+  }();
+  return columns;
+}
 
 AcquisitionTableModel::AcquisitionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void AcquisitionTableModel::setDecimalSeparator(QChar separator) {
   if (separator == separator_) return;
   separator_ = separator;
-  if (!rows_.empty()) emit dataChanged(index(0, 2), index(rowCount() - 1, 4));
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
 }
 
 void AcquisitionTableModel::reset() {
@@ -22,11 +42,15 @@ void AcquisitionTableModel::reset() {
 }
 
 void AcquisitionTableModel::addRow(const protocol::MeasurementSample& s) {
-  const Row row{s.tensValue,   s.counterValue,
-                s.analogValue, s.year,
-                s.month,       s.day,
-                s.hour,        s.minute,
-                s.second,      static_cast<std::uint8_t>((s.relay1 != 0 ? 1 : 0) | (s.relay2 != 0 ? 2 : 0))};
+  Row row{{}, s.year, s.month, s.day, s.hour, s.minute, s.second, 0};
+  for (const ColumnSource& column : Columns()) {
+    const measure::QuantityRow& quantity = measure::RowOf(column.quantity);
+    if (quantity.text == measure::TextRule::Value) {
+      row.values[static_cast<std::size_t>(column.slot)] = static_cast<float>(quantity.value(s));
+    } else if (quantity.text == measure::TextRule::Relay && quantity.value(s) != 0) {
+      row.relays |= static_cast<std::uint8_t>(1 << column.slot);
+    }
+  }
   if (rows_.empty()) {
     rows_.push_back(row);  // the blank row 0 is filled
     emit dataChanged(index(0, 0), index(0, kColumns - 1));
@@ -41,16 +65,16 @@ void AcquisitionTableModel::addRow(const protocol::MeasurementSample& s) {
 QString AcquisitionTableModel::cellText(int row, int column) const {
   if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return {};
   const Row& r = rows_[static_cast<std::size_t>(row)];
-  switch (column) {
-    case 0: return measure::DateText(r.day, r.month, r.year);
-    case 1: return measure::TimeText(r.hour, r.minute, r.second);
-    case 2: return measure::ValueText(r.tens, separator_);
-    case 3: return measure::ValueText(r.counter, separator_);
-    case 4: return measure::ValueText(r.analog, separator_);
-    case 5: return measure::RelayText((r.relays & 1) != 0);
-    case 6: return measure::RelayText((r.relays & 2) != 0);
-    default: return {};
+  if (column < 0 || column >= kColumns) return {};
+  const ColumnSource& source = Columns()[static_cast<std::size_t>(column)];
+  switch (measure::RowOf(source.quantity).text) {
+    case measure::TextRule::Date: return measure::DateText(r.day, r.month, r.year);
+    case measure::TextRule::Time: return measure::TimeText(r.hour, r.minute, r.second);
+    case measure::TextRule::Value:
+      return measure::ValueText(r.values[static_cast<std::size_t>(source.slot)], separator_);
+    case measure::TextRule::Relay: return measure::RelayText((r.relays >> source.slot & 1) != 0);
   }
+  return {};
 }
 
 int AcquisitionTableModel::rowCount(const QModelIndex& parent) const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "measure/quantity_table.h"
 #include "protocol/measurement_sample.h"
 
 #include <QAbstractTableModel>
 #include <QChar>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,13 +20,17 @@ class AcquisitionTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kColumns = 7;
+  // The instrument's date and time, then each quantity the record file has
+  // a column for, in the table of quantities' order: its values, its relays.
+  static constexpr int kValues = measure::RecordedCount(measure::TextRule::Value);
+  static constexpr int kRelays = measure::RecordedCount(measure::TextRule::Relay);
+  static constexpr int kColumns = 2 + kValues + kRelays;
 
   struct Row {
-    float tens, counter, analog;
+    std::array<float, kValues> values;
     std::uint16_t year;
     std::uint8_t month, day, hour, minute, second;
-    std::uint8_t relays;  // bit 0: PK1 high, bit 1: PK2 high
+    std::uint8_t relays;  // bit i: the i-th relay HIGH
   };
 
   explicit AcquisitionTableModel(QObject* parent = nullptr);
@@ -46,6 +52,13 @@ class AcquisitionTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  // What each column shows: its quantity, and its place among the row's
+  // values or relays.
+  struct ColumnSource {
+    measure::Quantity quantity;
+    int slot;
+  };
+  static const std::array<ColumnSource, kColumns>& Columns();
   std::vector<Row> rows_;
   QChar separator_ = QLatin1Char('.');
 };
