@@ -9,8 +9,6 @@ namespace {
 // The series are the first quantities of the table, in its order.
 const measure::QuantityRow& Of(SeriesKind kind) { return measure::RowOf(static_cast<measure::Quantity>(kind)); }
 
-static_assert(static_cast<int>(SeriesKind::Out2) == static_cast<int>(measure::Quantity::Out2));
-
 }  // namespace
 
 QColor SeriesColour(SeriesKind kind) { return QColor(QRgb(Of(kind).chartColour)); }

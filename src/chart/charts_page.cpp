@@ -116,7 +116,7 @@ void ChartsPage::build() {
       emit liveRequested();
     }
   });
-  showSeriesOf(kLiveSeries, {true, true, true, true, true});
+  showSeriesOf(kLiveSeries, AllPresent());
   plot_->showLive(span());
 }
 
@@ -184,7 +184,7 @@ void ChartsPage::showUnit() {
   capture_->setUnitSymbol(symbol);
 }
 
-void ChartsPage::showSeriesOf(const std::array<SeriesKind, 5>& series, const std::array<bool, 5>& present) {
+void ChartsPage::showSeriesOf(const SeriesList& series, const SeriesPresence& present) {
   present_ = present;
   for (QCheckBox* box : seriesBoxes_) box->hide();
   int left = 4;
@@ -202,7 +202,7 @@ void ChartsPage::showSeriesOf(const std::array<SeriesKind, 5>& series, const std
 }
 
 void ChartsPage::seriesToggled(SeriesKind kind, bool visible) {
-  const std::array<SeriesKind, 5>& shown = reviewing() ? kFileSeries : kLiveSeries;
+  const SeriesList& shown = reviewing() ? kFileSeries : kLiveSeries;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (shown[i] == kind) plot_->setSeriesVisible(static_cast<int>(i), visible);
   }
@@ -282,7 +282,7 @@ void ChartsPage::followFlag() {
     if (reviewing()) {
       review_.end();
       showReviewName();
-      showSeriesOf(kLiveSeries, {true, true, true, true, true});
+      showSeriesOf(kLiveSeries, AllPresent());
       showUnit();
       capture_->showResults();
       capture_->showOpenTest();
@@ -318,7 +318,7 @@ bool ChartsPage::load(const QString& path) {
   showUnit();
   // Something is drawn: when none of the ticked series is in the file, the
   // first one that is gets ticked.
-  const std::array<bool, 5>& present = review_.present();
+  const SeriesPresence& present = review_.present();
   bool anyShown = false;
   for (std::size_t i = 0; i < kFileSeries.size(); ++i) anyShown |= present[i] && seriesBox(kFileSeries[i])->isChecked();
   for (std::size_t i = 0; i < kFileSeries.size() && !anyShown; ++i) {
@@ -340,7 +340,7 @@ PictureTexts ChartsPage::pictureTexts() const {
   PictureTexts texts;
   texts.title = reviewing() ? QFileInfo(reviewPath()).fileName() : host_.message(QStringLiteral("TXT_PICTURE_LIVE"));
   texts.date = QString::fromUtf8(clock::IsoText(wallClockMs()));  // as the results file writes times
-  const std::array<SeriesKind, 5>& shown = reviewing() ? kFileSeries : kLiveSeries;
+  const SeriesList& shown = reviewing() ? kFileSeries : kLiveSeries;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (!plot_->seriesVisible(static_cast<int>(i))) continue;
     // The strain-gauge input as the value axis names it, with its unit.

@@ -47,10 +47,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
 
  public:
   // The series of the live history and of a reviewed file, in order.
-  static constexpr std::array<SeriesKind, 5> kLiveSeries = {SeriesKind::Tens, SeriesKind::Counter, SeriesKind::Analog,
-                                                            SeriesKind::Min, SeriesKind::Max};
-  static constexpr std::array<SeriesKind, 5> kFileSeries = {SeriesKind::Tens, SeriesKind::Counter, SeriesKind::Analog,
-                                                            SeriesKind::Out1, SeriesKind::Out2};
+  static constexpr SeriesList kLiveSeries = chart::kLiveSeries;
+  static constexpr SeriesList kFileSeries = chart::kFileSeries;
   // The live spans of the span list, in milliseconds (0: everything kept).
   static constexpr std::array<std::int64_t, 5> kSpans = {10000, 60000, 600000, 3600000, 0};
   static constexpr std::size_t kDefaultCapacity = 1000000;
@@ -145,7 +143,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
  private:
   void build();
   void buildParts();
-  void showSeriesOf(const std::array<SeriesKind, 5>& series, const std::array<bool, 5>& present);
+  void showSeriesOf(const SeriesList& series, const SeriesPresence& present);
   void seriesToggled(SeriesKind kind, bool visible);
   void applySpan();
   std::int64_t span() const;
@@ -167,7 +165,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   bool newRun_ = true;
   bool shown_ = true;
   measure::ForceUnit liveUnit_ = measure::ForceUnit::Unknown;
-  std::array<bool, 5> present_{true, true, true, true, true};
+  SeriesPresence present_ = AllPresent();
   ReviewSession review_;
   QString lastReviewed_;  // the file last chosen for review, opened or not
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/force_test_capture.h"
+#include "chart/chart_series.h"
 #include "chart/charts_host.h"
 #include "chart/plot_view.h"
 #include "history/sample_history.h"
@@ -36,7 +37,7 @@ class ReviewSession {
   // The file under review ("" when none).
   const QString& path() const { return path_; }
   // Which of the file's series (the page's file series, in order) it holds.
-  const std::array<bool, 5>& present() const { return present_; }
+  const SeriesPresence& present() const { return present_; }
 
   // The file's tests, captured over all its samples by these rules (none
   // when the capture is not armed).
@@ -49,7 +50,7 @@ class ReviewSession {
   std::unique_ptr<history::SampleHistory> history_;
   TimeBase base_;
   QString path_;
-  std::array<bool, 5> present_{true, true, true, true, true};
+  SeriesPresence present_ = AllPresent();
   std::vector<std::pair<std::int64_t, std::int64_t>> undated_;  // the file's runs without the clock
   capture::ForceTestCapture tests_;
 };

@@ -48,20 +48,6 @@ void AppendTime(QByteArray& line, const ClockReading& c) {
 
 }  // namespace
 
-std::optional<measure::Quantity> ColumnQuantity(Column c) {
-  switch (c) {
-    case Column::Tens: return measure::Quantity::Tens;
-    case Column::Counter: return measure::Quantity::Counter;
-    case Column::Analog: return measure::Quantity::Analog;
-    case Column::Out1: return measure::Quantity::Out1;
-    case Column::Out2: return measure::Quantity::Out2;
-    case Column::Date:
-    case Column::Time:
-    case Column::Number: break;
-  }
-  return std::nullopt;
-}
-
 QByteArray DateText(const ClockReading& c) {
   QByteArray text;
   AppendDate(text, c);

@@ -30,7 +30,20 @@ QByteArray TimeText(const ClockReading& clock);
 const char* ColumnHeader(Column column);
 // The measured quantity a column holds; none for the PC's clock and the
 // record number.
-std::optional<measure::Quantity> ColumnQuantity(Column column);
+constexpr std::optional<measure::Quantity> ColumnQuantity(Column c) {
+  switch (c) {
+    case Column::Tens: return measure::Quantity::Tens;
+    case Column::Counter: return measure::Quantity::Counter;
+    case Column::Analog: return measure::Quantity::Analog;
+    case Column::Out1: return measure::Quantity::Out1;
+    case Column::Out2: return measure::Quantity::Out2;
+    case Column::Date:
+    case Column::Time:
+    case Column::Number: break;
+  }
+  return std::nullopt;
+}
+
 // The settings key that keeps whether it is ticked ("SaveDate", "SaveTens", ...).
 const char* ColumnSettingsKey(Column column);
 

@@ -13,10 +13,20 @@
 
 namespace vestrix::record {
 
-// The value columns in file order: Tensometr, Enkoder, 0-10V, OUT1, OUT2.
-constexpr int kValueColumns = 5;
-constexpr Column kValueColumn[kValueColumns] = {Column::Tens, Column::Counter, Column::Analog, Column::Out1,
-                                                Column::Out2};
+// The value columns in file order: those that hold a measured quantity.
+constexpr int kValueColumns = [] {
+  int n = 0;
+  for (int c = 0; c < kColumnCount; ++c) n += ColumnQuantity(static_cast<Column>(c)) ? 1 : 0;
+  return n;
+}();
+constexpr std::array<Column, kValueColumns> kValueColumn = [] {
+  std::array<Column, kValueColumns> columns{};
+  std::size_t k = 0;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (ColumnQuantity(static_cast<Column>(c))) columns[k++] = static_cast<Column>(c);
+  }
+  return columns;
+}();
 
 // One record read back.
 struct ReadRecord {
