@@ -92,8 +92,11 @@ QByteArray RecordFields(const protocol::MeasurementSample& s, const ColumnChoice
   field(Column::Time, [&] { AppendTime(line, clock); });
   field(Column::Number, [&] { AppendNumber(line, recordNumber); });
   // The measured values: two decimals, the relays as 0 or 1.
-  for (const Column c : {Column::Tens, Column::Counter, Column::Analog, Column::Out1, Column::Out2}) {
-    const measure::QuantityRow& row = measure::RowOf(*ColumnQuantity(c));
+  for (int k = 0; k < kColumnCount; ++k) {
+    const auto c = static_cast<Column>(k);
+    const std::optional<measure::Quantity> quantity = ColumnQuantity(c);
+    if (!quantity) continue;
+    const measure::QuantityRow& row = measure::RowOf(*quantity);
     const bool relay = row.text == measure::TextRule::Relay;
     field(c, [&] { AppendValue(line, row.value(s), relay ? 1 : 8, relay ? 0 : 2, separator); });
   }
