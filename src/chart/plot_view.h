@@ -150,6 +150,16 @@ class PlotView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The plot's frame: the axes' room around it, and the least room between
+  // two ticks.
+  static constexpr int kLeftMargin = 56;
+  static constexpr int kTitleWidth = 16;  // the value axis' title, turned upright
+  static constexpr int kRightMargin = 8;
+  static constexpr int kTopMargin = 6;
+  static constexpr int kBottomMargin = 20;
+  static constexpr int kValueTickSpacing = 28;
+  static constexpr int kTimeTickSpacing = 90;
+
   ColumnMapping mapping() const;
   std::uint32_t visibleMask() const;
   // The live columns, decimated anew where they no longer fit the view.
