@@ -22,7 +22,7 @@
 #include "capture/force_test_capture.h"
 #include "capture/report_data.h"
 #include "capture/results_file.h"
-#include "chart/batch_overlay.h"
+#include "capture/ui/batch_overlay.h"
 #include "chart/decimation.h"
 #include "chart/plot_view.h"
 #include "history/review_loader.h"
@@ -254,7 +254,7 @@ void Overlay(const capture::ReportData& batch) {
   for (const capture::CapturedTrace& t : batch.traces) samples += t.values.size();
   bench::Print("overlay_tests", static_cast<double>(batch.traces.size()), "tests");
   bench::Print("overlay_samples_per_test", static_cast<double>(samples) / batch.traces.size(), "samples");
-  chart::BatchOverlay overlay;
+  capture::BatchOverlay overlay;
   overlay.setTraces(batch.traces);
   overlay.setLimits(batch.rules.lowerLimit, batch.rules.upperLimit);
   overlay.setTexts(QStringLiteral("Time [s]"), QStringLiteral("Force [N]"), QLatin1Char('.'));
@@ -276,7 +276,7 @@ void Overlay(const capture::ReportData& batch) {
                "ms");
   bench::Print(
       "overlay_density_anew_500x400_ms",
-      MedianMs(15, [&] { sink = chart::BatchOverlay::Density(batch.traces, overlay.axes(), Qt::blue).pixel(0, 0); }),
+      MedianMs(15, [&] { sink = capture::BatchOverlay::Density(batch.traces, overlay.axes(), Qt::blue).pixel(0, 0); }),
       "ms");
   bench::Print("overlay_polylines_baseline_ms",
                MedianMs(15,

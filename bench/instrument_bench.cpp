@@ -16,7 +16,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "bench_util.h"
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 #include "hid/simulated/sim_bus.h"
 #include "protocol/measurement_sample.h"
 #include "record/ui/acquisition_page.h"

@@ -4,7 +4,7 @@
 #include "app/program_files.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 #include "device/device_discovery.h"
 #include "device/instrument_link.h"
 #include "hid/hid_device_controller.h"

@@ -1,7 +1,7 @@
 #include "app/window_settings.h"
 
 #include "app/main_window.h"
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 #include "i18n/translator.h"
 #include "settings/settings_keys.h"
 #include "ui/on_screen.h"

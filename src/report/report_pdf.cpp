@@ -3,9 +3,9 @@
 #include "capture/peak_histogram.h"
 #include "capture/process_capability.h"
 #include "capture/rule_sets.h"
-#include "chart/batch_overlay.h"
-#include "chart/capture_results_model.h"
-#include "chart/peak_figures.h"
+#include "capture/ui/batch_overlay.h"
+#include "capture/ui/capture_results_model.h"
+#include "capture/ui/peak_figures.h"
 #include "clock/iso_time.h"
 #include "protocol/format_fixed.h"
 
@@ -71,7 +71,7 @@ class Writer {
   QRect page_;
   int pages_ = 0;
   int rowHeight_ = 0;
-  chart::CaptureResultsModel model_;
+  capture::CaptureResultsModel model_;
   std::vector<int> columnWidths_;
   double tableScale_ = 1;
 };
@@ -246,7 +246,7 @@ void Writer::drawFirstPage() {
   const QString peakTitle = d_.unit.isEmpty() ? axes.value(3) : axes.value(3) + QStringLiteral(" [") + d_.unit + ']';
   y += drawSection(y, sections.value(1));
   const int overlayHeight = page_.height() * 30 / 100;
-  chart::BatchOverlay overlay;
+  capture::BatchOverlay overlay;
   overlay.setTraces(d_.traces);
   const capture::LimitPair limits = capture::CommonLimits(groups_, d_.rules);
   overlay.setLimits(limits.lower, limits.upper);
@@ -271,14 +271,14 @@ void Writer::drawFirstPage() {
   // The peaks: their histogram and their run chart.
   y += drawSection(y, sections.value(2));
   const int figureHeight = page_.bottom() - y - 2 * rowHeight_;
-  const chart::PeakFigureTexts texts{peakTitle, axes.value(1), axes.value(2)};
+  const capture::PeakFigureTexts texts{peakTitle, axes.value(1), axes.value(2)};
   const int gap = rowHeight_;
   const int w = (page_.width() - gap) / 2;
-  chart::DrawPeakHistogram(p, QRect(page_.left(), y, w, figureHeight),
-                           capture::PeakHistogram(capture::CompletedPeaks(d_.tests), limits.lower, limits.upper),
-                           limits.lower, limits.upper, texts, w_.separator);
-  chart::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), d_.tests,
-                          limits.lower, limits.upper, texts, w_.separator);
+  capture::DrawPeakHistogram(p, QRect(page_.left(), y, w, figureHeight),
+                             capture::PeakHistogram(capture::CompletedPeaks(d_.tests), limits.lower, limits.upper),
+                             limits.lower, limits.upper, texts, w_.separator);
+  capture::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), d_.tests,
+                            limits.lower, limits.upper, texts, w_.separator);
 }
 
 void Writer::drawTablePage(int first, int count) {
@@ -291,7 +291,7 @@ void Writer::drawTablePage(int first, int count) {
   int y = page_.top() + drawSection(page_.top(), list("TXT_REPORT_SECTIONS").value(3));
   const auto row = [&](int r, bool heading) {
     int x = page_.left();
-    for (int c = 0; c < chart::CaptureResultsModel::kColumns; ++c) {
+    for (int c = 0; c < capture::CaptureResultsModel::kColumns; ++c) {
       const int w = columnWidths_[static_cast<std::size_t>(c)];
       const QRect cell(x, y, w, rowHeight_);
       QString t;
@@ -361,9 +361,9 @@ QByteArray Writer::write(ReportLayout* layout) {
   QFont bold = font;
   bold.setBold(true);
   const QFontMetrics mb(bold, &pdf);
-  columnWidths_.assign(chart::CaptureResultsModel::kColumns, 0);
+  columnWidths_.assign(capture::CaptureResultsModel::kColumns, 0);
   int total = 0;
-  for (int c = 0; c < chart::CaptureResultsModel::kColumns; ++c) {
+  for (int c = 0; c < capture::CaptureResultsModel::kColumns; ++c) {
     int w = mb.horizontalAdvance(model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int r = 0; r < model_.rowCount(); ++r) w = std::max(w, m.horizontalAdvance(model_.cellText(r, c)));
     columnWidths_[static_cast<std::size_t>(c)] = w + 16;

@@ -1,7 +1,7 @@
 #include "report/report_pdf.h"
 
 #include "capture/process_capability.h"
-#include "chart/capture_results_model.h"
+#include "capture/ui/capture_results_model.h"
 #include "clock/iso_time.h"
 #include "report/report_words.h"
 
@@ -92,7 +92,7 @@ TEST_P(PdfReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   }
   EXPECT_EQ(text->count(QLatin1Char('\f')), layout.pages);
 
-  chart::CaptureResultsModel model;
+  capture::CaptureResultsModel model;
   model.setTexts(words.message(QStringLiteral("TXT_CAPTURE_COLUMNS")).split(QLatin1Char(';')),
                  words.message(QStringLiteral("TXT_CAPTURE_ENDS")).split(QLatin1Char(';')));
   model.setValueUnit(d.unit);
@@ -102,7 +102,7 @@ TEST_P(PdfReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   qsizetype from = text->indexOf(words.message(QStringLiteral("TXT_REPORT_SECTIONS")).split(';').value(3));
   for (int r = 0; r < model.rowCount(); ++r) {
     QStringList cells;
-    for (int col = 0; col < chart::CaptureResultsModel::kColumns; ++col) {
+    for (int col = 0; col < capture::CaptureResultsModel::kColumns; ++col) {
       cells << QRegularExpression::escape(model.cellText(r, col));
     }
     const QRegularExpression row(QStringLiteral("(^|\\n)\\s*") + cells.join(QStringLiteral("\\s+")) +

@@ -2,7 +2,7 @@
 //   vestrix-screenshots DIR
 #include "app/fonts.h"
 #include "app/main_window.h"
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 #include "hid/simulated/sim_bus.h"
 #include "i18n/language_combo.h"
 #include "options/command_line.h"

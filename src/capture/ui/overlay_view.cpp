@@ -1,9 +1,9 @@
-#include "chart/overlay_view.h"
+#include "capture/ui/overlay_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 OverlayView::OverlayView(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
@@ -28,4 +28,4 @@ void OverlayView::mousePressEvent(QMouseEvent* event) {
   if (const int number = overlay_.numberAt(event->position())) emit testChosen(number);
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QStringList>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The captured tests as the results table shows them: a row a test, the
 // newest at the bottom, the verdict in green or red.
@@ -50,4 +50,4 @@ class CaptureResultsModel : public QAbstractTableModel {
   QStringList ends_;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

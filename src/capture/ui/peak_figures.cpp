@@ -1,4 +1,4 @@
-#include "chart/peak_figures.h"
+#include "capture/ui/peak_figures.h"
 
 #include "chart/figure_axes.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 namespace {
 
@@ -22,12 +22,12 @@ const double* Pointer(const std::optional<double>& v) { return v ? &*v : nullptr
 
 void DrawPeakHistogram(QPainter& painter, const QRect& area, const capture::Histogram& h, std::optional<double> lower,
                        std::optional<double> upper, const PeakFigureTexts& texts, QChar separator) {
-  const SavedPainter saved(painter);
+  const chart::SavedPainter saved(painter);
   const double from = h.counts.empty() ? 0 : h.from;
   const double to = h.counts.empty() ? 1 : h.to();
-  const FigureAxes axes = DrawFigureAxes(painter, area, from, to, 0, std::max(1, h.most()), texts.peak, texts.tests,
-                                         separator, Counting::Y);
-  DrawLimits(painter, axes, Pointer(lower), Pointer(upper), true);
+  const chart::FigureAxes axes = chart::DrawFigureAxes(painter, area, from, to, 0, std::max(1, h.most()), texts.peak,
+                                                       texts.tests, separator, chart::Counting::Y);
+  chart::DrawLimits(painter, axes, Pointer(lower), Pointer(upper), true);
   painter.save();
   painter.setClipRect(axes.plot);
   for (std::size_t i = 0; i < h.counts.size(); ++i) {
@@ -36,7 +36,7 @@ void DrawPeakHistogram(QPainter& painter, const QRect& area, const capture::Hist
     const double middle = left + h.width / 2;
     const bool outside = (lower && middle < *lower) || (upper && middle > *upper);
     const QRectF bar(QPointF(axes.x(left) + 1, axes.y(h.counts[i])), QPointF(axes.x(left + h.width) - 1, axes.y(0)));
-    painter.fillRect(bar, outside ? kFigureFail : kBar);
+    painter.fillRect(bar, outside ? chart::kFigureFail : kBar);
   }
   painter.restore();
 }
@@ -44,7 +44,7 @@ void DrawPeakHistogram(QPainter& painter, const QRect& area, const capture::Hist
 void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<capture::CapturedTest>& tests,
                       std::optional<double> lower, std::optional<double> upper, const PeakFigureTexts& texts,
                       QChar separator) {
-  const SavedPainter saved(painter);
+  const chart::SavedPainter saved(painter);
   double low = 0, high = 1, sum = 0;
   int count = 0, first = 1, last = 1;
   for (const capture::CapturedTest& t : tests) {
@@ -59,9 +59,9 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
   for (const std::optional<double>& limit : {lower, upper}) {
     if (limit) low = std::min(low, *limit), high = std::max(high, *limit);
   }
-  const FigureAxes axes =
-      DrawFigureAxes(painter, area, first - 0.5, last + 0.5, low, high, texts.test, texts.peak, separator, Counting::X);
-  DrawLimits(painter, axes, Pointer(lower), Pointer(upper));
+  const chart::FigureAxes axes = chart::DrawFigureAxes(painter, area, first - 0.5, last + 0.5, low, high, texts.test,
+                                                       texts.peak, separator, chart::Counting::X);
+  chart::DrawLimits(painter, axes, Pointer(lower), Pointer(upper));
   if (count == 0) return;
   painter.save();
   painter.setClipRect(axes.plot);
@@ -85,11 +85,11 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
     painter.setPen(Qt::NoPen);
     for (const capture::CapturedTest& t : tests) {
       if (t.end == capture::EndReason::Interrupted || !std::isfinite(t.peak)) continue;
-      painter.setBrush(t.verdict == capture::Verdict::Fail ? kFigureFail : kPoint);
+      painter.setBrush(t.verdict == capture::Verdict::Fail ? chart::kFigureFail : kPoint);
       painter.drawEllipse(QPointF(axes.x(t.number), axes.y(t.peak)), radius, radius);
     }
   }
   painter.restore();
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,8 +1,8 @@
-#include "chart/chart_exports.h"
+#include "chart/ui/chart_exports.h"
 
 #include "capture/results_file.h"
 #include "capture/trace_file.h"
-#include "chart/capture_controller.h"
+#include "capture/ui/capture_controller.h"
 #include "chart/plot_view.h"
 #include "files/whole_file.h"
 #include "ui/save_file_dialog.h"
@@ -13,7 +13,7 @@
 
 namespace vestrix::chart {
 
-ChartExports::ChartExports(ChartsHost& host, QWidget* page, PlotView& plot, const CaptureController& capture,
+ChartExports::ChartExports(ChartsHost& host, QWidget* page, PlotView& plot, const capture::CaptureController& capture,
                            std::function<PictureTexts()> pictureTexts, std::function<QString()> dialogFolder,
                            const std::function<std::int64_t()>& wallClockMs)
     : QObject(page),

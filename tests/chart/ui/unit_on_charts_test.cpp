@@ -3,8 +3,8 @@
 // table and the export; followed after a write of TensUnit; unknown for an
 // instrument that never says it and for a file under review.
 #include "app/program_settings_page.h"
-#include "chart/capture_panel.h"
-#include "chart/charts_page.h"
+#include "capture/ui/capture_panel.h"
+#include "chart/ui/charts_page.h"
 #include "config/ui/config_page.h"
 #include "protocol/message_codes.h"
 #include "simulated_instrument/instrument_model.h"
@@ -58,10 +58,10 @@ class UnitOnCharts : public testing::WindowFixture {
   // Everything the page shows of the unit, as one text per place.
   void expectShown(const QString& symbol) {
     EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Start)->text(), "Start level [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Upper)->text(), "Upper limit [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Break)->text(), "Break [%]");
-    const CaptureResultsModel* results = page()->capturePanel()->results();
+    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Start)->text(), "Start level [" + symbol + "]");
+    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Upper)->text(), "Upper limit [" + symbol + "]");
+    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Break)->text(), "Break [%]");
+    const capture::CaptureResultsModel* results = page()->capturePanel()->results();
     EXPECT_EQ(results->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak [" + symbol + "]");
     EXPECT_EQ(results->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration [s]");
     // The headings that grew still fit their columns.
@@ -137,7 +137,7 @@ TEST_F(UnitOnCharts, AnInstrumentThatNeverSaysItIsUsedWithTheUnitUnknown) {
   EXPECT_TRUE(connected());
   EXPECT_EQ(window->unit(), ForceUnit::Unknown);
   EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric (unit unknown)");
-  EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Start)->text(), "Start level");
+  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Start)->text(), "Start level");
   EXPECT_EQ(page()->capturePanel()->results()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak");
   window->LangCombo1Change(0);  // Polish
   EXPECT_EQ(page()->plot()->valueTitle(), "Tensometr (jednostka nieznana)");
@@ -154,10 +154,10 @@ TEST_F(UnitOnCharts, AFileUnderReviewHasNoUnitAndLiveGetsItBack) {
   file.close();
   ASSERT_TRUE(page()->load(file.fileName()));
   EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric (unit unknown)");
-  EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Lower)->text(), "Lower limit");
+  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Lower)->text(), "Lower limit");
   page()->playStopButton()->click();  // back to live
   EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric [N]");
-  EXPECT_EQ(page()->capturePanel()->label(CapturePanel::Lower)->text(), "Lower limit [N]");
+  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Lower)->text(), "Lower limit [N]");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // tests, on the real window with the demo's pull tests: rules changed while
 // armed, limits typed across each other, limits changed in the middle of a
 // batch, a test that never ends.
-#include "chart/capture_fixture.h"
-#include "chart/charts_page.h"
+#include "chart/ui/capture_fixture.h"
+#include "chart/ui/charts_page.h"
 #include "clock/local_clock.h"
 #include "i18n/counted_text.h"
 #include "simulated_instrument/instrument_model.h"
@@ -22,7 +22,7 @@ namespace {
 class CaptureTrustTest : public CapturePanelTest {
  protected:
   // A box typed into and left, as the user does.
-  void type(CapturePanel::Field field, const QString& text) {
+  void type(capture::CapturePanel::Field field, const QString& text) {
     ui::NumberEdit* box = capture()->box(field);
     box->setText(text);
     emit box->editingFinished();
@@ -44,17 +44,17 @@ TEST_F(CaptureTrustTest, TheDirectionSwitchedAndBackMakesUpNoTestAndLosesNone) {
   run(40);  // at rest
   direction(1);
   run(10);
-  type(CapturePanel::Start, "-10");
+  type(capture::CapturePanel::Start, "-10");
   run(10);
-  type(CapturePanel::End, "-5");
+  type(capture::CapturePanel::End, "-5");
   run(10);
   direction(0);
   run(10);
-  type(CapturePanel::Start, "10");
+  type(capture::CapturePanel::Start, "10");
   run(10);
-  type(CapturePanel::End, "5");
-  EXPECT_FALSE(capture()->box(CapturePanel::Start)->invalid());
-  EXPECT_FALSE(capture()->box(CapturePanel::End)->invalid());
+  type(capture::CapturePanel::End, "5");
+  EXPECT_FALSE(capture()->box(capture::CapturePanel::Start)->invalid());
+  EXPECT_FALSE(capture()->box(capture::CapturePanel::End)->invalid());
   EXPECT_TRUE(page()->capture().tests().empty());
   EXPECT_FALSE(page()->capture().inTest());
   run(3 * 400 - 90 + 10);  // to the end of the third demo test
@@ -74,7 +74,7 @@ TEST_F(CaptureTrustTest, TheDirectionSwitchedDuringATestEndsIt) {
   direction(1);
   ASSERT_EQ(page()->capture().tests().size(), 1u);
   EXPECT_EQ(page()->capture().tests()[0].end, capture::EndReason::Interrupted);
-  EXPECT_EQ(capture()->results()->cellText(0, CaptureResultsModel::kEndColumn), "interrupted");
+  EXPECT_EQ(capture()->results()->cellText(0, capture::CaptureResultsModel::kEndColumn), "interrupted");
   direction(0);
   run(2 * 400 + 150);  // to the end of the third
   ASSERT_EQ(page()->capture().tests().size(), 3u);
@@ -86,9 +86,9 @@ TEST_F(CaptureTrustTest, TheDirectionSwitchedDuringATestEndsIt) {
 // marked, 500/800 judge the tests and the export says so.
 TEST_F(CaptureTrustTest, ALowerLimitTypedAboveTheUpperIsNeverInEffect) {
   startCapturing();
-  type(CapturePanel::Lower, "900");
-  EXPECT_TRUE(capture()->box(CapturePanel::Lower)->invalid());
-  EXPECT_FALSE(capture()->box(CapturePanel::Upper)->invalid());
+  type(capture::CapturePanel::Lower, "900");
+  EXPECT_TRUE(capture()->box(capture::CapturePanel::Lower)->invalid());
+  EXPECT_FALSE(capture()->box(capture::CapturePanel::Upper)->invalid());
   EXPECT_EQ(page()->capture().settings().lowerLimit, 500);
   EXPECT_EQ(page()->capture().settings().upperLimit, 800);
   run(2 * 400 + 10);
@@ -108,7 +108,7 @@ TEST_F(CaptureTrustTest, ALowerLimitTypedAboveTheUpperIsNeverInEffect) {
 TEST_F(CaptureTrustTest, TwoRuleSetsInOneExport) {
   startCapturing();
   run(3 * 400 + 10);  // 612, 655, 590 under 500/800
-  type(CapturePanel::Upper, "700");
+  type(capture::CapturePanel::Upper, "700");
   run(2 * 400);  // 720 and 480 under 500/700
   const std::vector<capture::CapturedTest>& tests = page()->capture().tests();
   ASSERT_EQ(tests.size(), 5u);

@@ -1,7 +1,7 @@
 // The Charts page on the real window, offscreen: hidden unless asked for,
 // fed when shown, Play/Stop and its flag, zoom and pan by wheel and mouse,
 // the readout, the picture, and a record file opened for review.
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 
 #include "measure/ui/display_page.h"
 #include "protocol/codecs.h"

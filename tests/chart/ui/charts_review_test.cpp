@@ -1,8 +1,8 @@
 // The Charts page as a user works it: files that are no record files,
 // dialogs that ask about the file they will write, zoom within limits and
 // back to the whole, the reviewed file's name, and texts that fit.
-#include "chart/capture_panel.h"
-#include "chart/charts_page.h"
+#include "capture/ui/capture_panel.h"
+#include "chart/ui/charts_page.h"
 #include "i18n/counted_text.h"
 #include "protocol/codecs.h"
 

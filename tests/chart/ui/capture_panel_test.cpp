@@ -1,8 +1,8 @@
 // The test capture on the real window.
 #include "app/program_settings_page.h"
 #include "capture/results_file.h"
-#include "chart/capture_fixture.h"
-#include "chart/charts_page.h"
+#include "chart/ui/capture_fixture.h"
+#include "chart/ui/charts_page.h"
 #include "clock/local_clock.h"
 #include "protocol/codecs.h"
 #include "protocol/format_fixed.h"
@@ -50,7 +50,7 @@ TEST_F(CapturePanelTest, CompressionTestsAreTheDemosTestsTurnedOver) {
       << capture()->batchLabel()->text().toStdString();
   // Back to tension, the levels below zero are the end's fault.
   capture()->directionList()->setCurrentIndex(0);
-  EXPECT_TRUE(capture()->box(CapturePanel::End)->invalid());
+  EXPECT_TRUE(capture()->box(capture::CapturePanel::End)->invalid());
   capture()->directionList()->setCurrentIndex(1);
   window->close();
   window.reset();
@@ -82,7 +82,7 @@ TEST_F(CapturePanelTest, LimitsLevelsAndPeaksAreDrawnOnThePlotOnlyWhenTheyChange
   ASSERT_TRUE(testing::PumpUntil([&] { return !page()->plot()->repaintPending(); }));
   QApplication::processEvents();
   const int painted = page()->plot()->repaints();
-  emit capture()->box(CapturePanel::Start)->editingFinished();  // the same rules again
+  emit capture()->box(capture::CapturePanel::Start)->editingFinished();  // the same rules again
   QApplication::processEvents();
   EXPECT_EQ(page()->plot()->repaints(), painted);
   // Disarmed: the levels go, the limits stay.
@@ -119,9 +119,9 @@ TEST_F(CapturePanelTest, TenTestsOfTheDemoCapturedJudgedAndExported) {
   EXPECT_EQ(capture()->results()->cellText(6, 4), "FAIL");  // 830
   EXPECT_EQ(capture()->results()->cellText(0, 4), "PASS");
   EXPECT_EQ(capture()->results()->data(capture()->results()->index(4, 4), Qt::BackgroundRole).value<QColor>(),
-            CaptureResultsModel::kFail);
+            capture::CaptureResultsModel::kFail);
   EXPECT_EQ(capture()->results()->data(capture()->results()->index(0, 4), Qt::BackgroundRole).value<QColor>(),
-            CaptureResultsModel::kPass);
+            capture::CaptureResultsModel::kPass);
   EXPECT_EQ(capture()->batchLabel()->text(),
             "Tests: 10, passed: 8, failed: 2; peak: mean 638,7000, std. dev. 96,1435, from 480,0000 to 830,0000; "
             "Cp\u00a00,52, Cpk\u00a00,48 (n\u00a0=\u00a010)");
@@ -197,17 +197,17 @@ TEST_F(CapturePanelTest, ARowShowsItsTestAndClearBeginsANewBatch) {
 // back in the user's separator.
 TEST_F(CapturePanelTest, RulesAreValidatedAndKept) {
   startCapturing();
-  ui::NumberEdit* start = capture()->box(CapturePanel::Start);
-  ui::NumberEdit* breakBox = capture()->box(CapturePanel::Break);
+  ui::NumberEdit* start = capture()->box(capture::CapturePanel::Start);
+  ui::NumberEdit* breakBox = capture()->box(capture::CapturePanel::Break);
   start->setText("12,5");
   emit start->editingFinished();
   EXPECT_FALSE(start->invalid());
   breakBox->setText("150");  // more than all of the peak
   emit breakBox->editingFinished();
   EXPECT_TRUE(breakBox->invalid());
-  capture()->box(CapturePanel::Upper)->setText("400");  // below the lower limit
-  emit capture()->box(CapturePanel::Upper)->editingFinished();
-  EXPECT_TRUE(capture()->box(CapturePanel::Upper)->invalid());
+  capture()->box(capture::CapturePanel::Upper)->setText("400");  // below the lower limit
+  emit capture()->box(capture::CapturePanel::Upper)->editingFinished();
+  EXPECT_TRUE(capture()->box(capture::CapturePanel::Upper)->invalid());
   run(400 + 10);
   ASSERT_EQ(page()->capture().tests().size(), 1u);
   const capture::CapturedTest& t = page()->capture().tests()[0];
@@ -224,7 +224,8 @@ TEST_F(CapturePanelTest, RulesAreValidatedAndKept) {
   EXPECT_EQ(ini.readInteger("Options", "CaptureArmed", -1), 1);
   window = std::make_unique<app::TFMain>(bus, captureSettings->path());
   window->setDecimalSeparator(QLatin1Char(','));
-  EXPECT_EQ(capture()->box(CapturePanel::Start)->text(), QLocale::system().decimalPoint() == "," ? "12,5" : "12.5");
+  EXPECT_EQ(capture()->box(capture::CapturePanel::Start)->text(),
+            QLocale::system().decimalPoint() == "," ? "12,5" : "12.5");
   EXPECT_TRUE(capture()->armBox()->isChecked());
 }
 
@@ -237,7 +238,7 @@ TEST_F(CapturePanelTest, ATestOpenWhenTheConnectionEndsIsClosedAndMarked) {
   ASSERT_TRUE(testing::PumpUntil([&] { return disconnected(); }));
   ASSERT_EQ(page()->capture().tests().size(), 1u);
   EXPECT_EQ(page()->capture().tests()[0].end, capture::EndReason::Interrupted);
-  EXPECT_EQ(capture()->results()->cellText(0, CaptureResultsModel::kEndColumn), "interrupted");
+  EXPECT_EQ(capture()->results()->cellText(0, capture::CaptureResultsModel::kEndColumn), "interrupted");
 }
 
 // A record file opened for review is captured over its samples.
@@ -359,7 +360,7 @@ TEST_F(CapturePanelTest, AFileUnderReviewIsJudgedAgainByNewRules) {
   ASSERT_EQ(page()->capture().tests().size(), 4u);
   EXPECT_EQ(page()->capture().tests()[3].peak, 720);
   EXPECT_EQ(page()->capture().tests()[3].verdict, capture::Verdict::Pass);
-  ui::NumberEdit* upper = capture()->box(CapturePanel::Upper);
+  ui::NumberEdit* upper = capture()->box(capture::CapturePanel::Upper);
   upper->setText("700");
   emit upper->editingFinished();
   EXPECT_EQ(page()->capture().tests()[3].verdict, capture::Verdict::Fail);

@@ -1,10 +1,10 @@
-#include "chart/capture_controller.h"
+#include "capture/ui/capture_controller.h"
 
 #include "capture/rule_sets.h"
-#include "chart/capture_panel.h"
-#include "chart/capture_texts.h"
-#include "chart/overlay_view.h"
-#include "chart/statistics_view.h"
+#include "capture/ui/capture_panel.h"
+#include "capture/ui/capture_texts.h"
+#include "capture/ui/overlay_view.h"
+#include "capture/ui/statistics_view.h"
 #include "protocol/format_fixed.h"
 #include "ui/number_edit.h"
 
@@ -17,15 +17,16 @@
 
 #include <algorithm>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
-CaptureController::CaptureController(ChartsHost& host, ReviewSession& review, Views views, QObject* parent)
+CaptureController::CaptureController(chart::ChartsHost& host, chart::ReviewSession& review, Views views,
+                                     QObject* parent)
     : QObject(parent), host_(host), review_(review), views_(views) {
   run_.setPollPeriodMs(15);
   CapturePanel* panel = views_.panel;
   connect(panel, &CapturePanel::rulesEdited, this, [this] { applyRules(); });
   connect(panel, &CapturePanel::testChosen, this, [this](int row) { chooseTest(row); });
-  connect(panel, &CapturePanel::viewChosen, this, [this](int v) { showView(static_cast<ChartView>(v)); });
+  connect(panel, &CapturePanel::viewChosen, this, [this](int v) { showView(static_cast<chart::ChartView>(v)); });
   connect(views_.overlay, &OverlayView::testChosen, this, [this](int number) { chooseTest(rowOfTest(number)); });
   connect(panel->clearButton(), &QPushButton::clicked, this, [this] {
     if (review_.active()) {
@@ -37,7 +38,7 @@ CaptureController::CaptureController(ChartsHost& host, ReviewSession& review, Vi
   });
 }
 
-void CaptureController::setLive(const history::SampleHistory* history, const TimeBase& base) {
+void CaptureController::setLive(const history::SampleHistory* history, const chart::TimeBase& base) {
   live_ = history;
   liveBase_ = base;
 }
@@ -135,7 +136,7 @@ void CaptureController::showResults() {
 
 void CaptureController::showGuides() {
   const capture::CaptureSettings& rules = run_.capture().settings();
-  PlotGuides guides;
+  chart::PlotGuides guides;
   guides.lowerLimit = rules.lowerLimit;
   guides.upperLimit = rules.upperLimit;
   if (armed()) {
@@ -168,12 +169,12 @@ void CaptureController::showGuides() {
   views_.plot->setGuides(std::move(guides));
 }
 
-void CaptureController::showView(ChartView view) {
+void CaptureController::showView(chart::ChartView view) {
   view_ = view;
   views_.panel->viewList()->setCurrentIndex(static_cast<int>(view));
-  views_.plot->setVisible(view == ChartView::Time);
-  views_.overlay->setVisible(view == ChartView::Overlay);
-  views_.statistics->setVisible(view == ChartView::Statistics);
+  views_.plot->setVisible(view == chart::ChartView::Time);
+  views_.overlay->setVisible(view == chart::ChartView::Overlay);
+  views_.statistics->setVisible(view == chart::ChartView::Statistics);
   showFigures();
 }
 
@@ -183,7 +184,7 @@ void CaptureController::showFigures() {
       capture::CommonLimits(capture::GroupByRuleSet(capture().tests(), capture().ruleSets()), capture().settings());
   const QStringList titles = host_.message(QStringLiteral("TXT_FIGURE_TITLES")).split(QLatin1Char(';'));
   const QString peak = unit_.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + unit_ + ']';
-  if (view_ == ChartView::Overlay) {
+  if (view_ == chart::ChartView::Overlay) {
     BatchOverlay& overlay = views_.overlay->overlay();
     // The traces are cut anew only when the tests changed.
     std::vector<capture::CapturedTrace> now = traces();
@@ -194,7 +195,7 @@ void CaptureController::showFigures() {
     overlay.setChosen(row >= 0 ? capture().tests()[static_cast<std::size_t>(row)].number : 0);
     views_.overlay->update();
   }
-  if (view_ == ChartView::Statistics) {
+  if (view_ == chart::ChartView::Statistics) {
     views_.statistics->setTexts({peak, titles.value(1), titles.value(2)}, separator_);
     views_.statistics->setBatch(&capture().tests(), limits.lower, limits.upper);
   }
@@ -216,7 +217,7 @@ int CaptureController::chosenRow() const {
 
 void CaptureController::chooseTest(int row) {
   if (row < 0 || row >= static_cast<int>(capture().tests().size())) return;
-  if (view_ == ChartView::Time) {
+  if (view_ == chart::ChartView::Time) {
     showTest(row);
     showGuides();  // the chosen test's peak labelled
     return;
@@ -285,4 +286,4 @@ capture::ReportData CaptureController::reportData(std::int64_t createdMs) const 
   return data;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -8,11 +8,12 @@
 
 #include <cstdint>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The line under the results table: the batch's counts, its peaks and,
 // where one set of limits holds for it, Cp and Cpk. unit: "" for none.
-QString BatchLine(ChartsHost& host, const capture::ForceTestCapture& capture, const QString& unit, QChar separator);
+QString BatchLine(chart::ChartsHost& host, const capture::ForceTestCapture& capture, const QString& unit,
+                  QChar separator);
 
 // The test under way: since when (on the PC's clock) and how many samples;
 // flagged when it has outlasted ten times the longest test of the batch,
@@ -21,8 +22,8 @@ struct OpenTestLine {
   QString text;
   bool overlong = false;
 };
-OpenTestLine OpenTestText(ChartsHost& host, const capture::ForceTestCapture& capture,
+OpenTestLine OpenTestText(chart::ChartsHost& host, const capture::ForceTestCapture& capture,
                           const capture::ForceTestCapture::OpenTest& open, std::int64_t wallOffsetMs,
                           std::int64_t nowMs, QChar separator);
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The tests of a batch drawn over each other, aligned at their starts, as
 // an oscilloscope's persistence shows a repeated signal: each pixel as
@@ -39,12 +39,13 @@ class BatchOverlay {
   // a few pixels); 0 for none.
   int numberAt(const QPointF& point) const;
   // Of the last drawing.
-  const FigureAxes& axes() const { return axes_; }
+  const chart::FigureAxes& axes() const { return axes_; }
   // How often the density image was made (for tests and benchmarks).
   int densityRenders() const { return densityRenders_; }
 
   // The density image of traces over axes (times in seconds), in a colour.
-  static QImage Density(const std::vector<capture::CapturedTrace>& traces, const FigureAxes& axes, QColor colour);
+  static QImage Density(const std::vector<capture::CapturedTrace>& traces, const chart::FigureAxes& axes,
+                        QColor colour);
 
  private:
   std::vector<capture::CapturedTrace> traces_;
@@ -56,11 +57,11 @@ class BatchOverlay {
   QChar separator_ = QLatin1Char('.');
   // The ranges of the traces and limits, in seconds and values.
   double tFrom_ = 0, tTo_ = 1, vLow_ = 0, vHigh_ = 1;
-  FigureAxes axes_;
+  chart::FigureAxes axes_;
   QImage density_;
-  FigureAxes densityAxes_;
+  chart::FigureAxes densityAxes_;
   bool densityValid_ = false;
   int densityRenders_ = 0;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

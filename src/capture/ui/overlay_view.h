@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chart/batch_overlay.h"
+#include "capture/ui/batch_overlay.h"
 
 #include <QWidget>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The batch overlay as a page view: a click on a test's curve chooses that
 // test. It repaints only when what it shows changed.
@@ -33,4 +33,4 @@ class OverlayView : public QWidget {
   int repaints_ = 0;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,4 +1,4 @@
-#include "chart/batch_overlay.h"
+#include "capture/ui/batch_overlay.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 namespace {
 
@@ -55,7 +55,8 @@ void BatchOverlay::setTexts(const QString& timeTitle, const QString& valueTitle,
 // Each pixel counts the traces that pass through it: a trace's segments
 // are walked pixel by pixel, and a pixel it already counted (a stamp of the
 // trace's index) is not counted again.
-QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, const FigureAxes& axes, QColor colour) {
+QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, const chart::FigureAxes& axes,
+                             QColor colour) {
   const int w = std::max(1, static_cast<int>(std::floor(axes.plot.width())));
   const int h = std::max(1, static_cast<int>(std::floor(axes.plot.height())));
   std::vector<std::uint16_t> counts(static_cast<std::size_t>(w) * h, 0);
@@ -127,13 +128,13 @@ QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, 
 }
 
 void BatchOverlay::draw(QPainter& painter, const QRect& area) {
-  const SavedPainter saved(painter);
+  const chart::SavedPainter saved(painter);
   double low = vLow_, high = vHigh_;
   for (const std::optional<double>& limit : {lower_, upper_}) {
     if (limit) low = std::min(low, *limit), high = std::max(high, *limit);
   }
-  axes_ = DrawFigureAxes(painter, area, tFrom_, tTo_, low, high, timeTitle_, valueTitle_, separator_);
-  DrawLimits(painter, axes_, lower_ ? &*lower_ : nullptr, upper_ ? &*upper_ : nullptr);
+  axes_ = chart::DrawFigureAxes(painter, area, tFrom_, tTo_, low, high, timeTitle_, valueTitle_, separator_);
+  chart::DrawLimits(painter, axes_, lower_ ? &*lower_ : nullptr, upper_ ? &*upper_ : nullptr);
   const bool sameAxes = densityAxes_.plot.size() == axes_.plot.size() && densityAxes_.xFrom == axes_.xFrom &&
                         densityAxes_.xTo == axes_.xTo && densityAxes_.yLow == axes_.yLow &&
                         densityAxes_.yHigh == axes_.yHigh;
@@ -203,4 +204,4 @@ int BatchOverlay::numberAt(const QPointF& point) const {
   return best;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,11 +1,11 @@
-#include "chart/capture_results_model.h"
+#include "capture/ui/capture_results_model.h"
 
 #include "clock/local_clock.h"
 #include "protocol/format_fixed.h"
 
 #include <QColor>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 CaptureResultsModel::CaptureResultsModel(QObject* parent) : QAbstractTableModel(parent) {
   setTexts({"No.", "Start", "Duration [s]", "Peak", "Verdict", "Least load", "Mean", "Std. dev.", "Samples",
@@ -106,4 +106,4 @@ QVariant CaptureResultsModel::headerData(int section, Qt::Orientation orientatio
                                     : headings_.value(section);
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,4 +1,4 @@
-#include "chart/capture_texts.h"
+#include "capture/ui/capture_texts.h"
 
 #include "capture/process_capability.h"
 #include "capture/rule_sets.h"
@@ -6,9 +6,10 @@
 #include "i18n/counted_text.h"
 #include "protocol/format_fixed.h"
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
-QString BatchLine(ChartsHost& host, const capture::ForceTestCapture& capture, const QString& unit, QChar separator) {
+QString BatchLine(chart::ChartsHost& host, const capture::ForceTestCapture& capture, const QString& unit,
+                  QChar separator) {
   const capture::Batch& b = capture.batch();
   QString line = host.message(QStringLiteral("TXT_CAPTURE_BATCH")).arg(b.tests).arg(b.passed).arg(b.failed);
   if (b.interrupted > 0) line += host.message(QStringLiteral("TXT_CAPTURE_INTERRUPTED")).arg(b.interrupted);
@@ -36,7 +37,7 @@ QString BatchLine(ChartsHost& host, const capture::ForceTestCapture& capture, co
   return line;
 }
 
-OpenTestLine OpenTestText(ChartsHost& host, const capture::ForceTestCapture& capture,
+OpenTestLine OpenTestText(chart::ChartsHost& host, const capture::ForceTestCapture& capture,
                           const capture::ForceTestCapture::OpenTest& open, std::int64_t wallOffsetMs,
                           std::int64_t nowMs, QChar separator) {
   const clock::ClockReading start = clock::LocalClockAt(open.startMs + wallOffsetMs);
@@ -57,4 +58,4 @@ OpenTestLine OpenTestText(ChartsHost& host, const capture::ForceTestCapture& cap
   return line;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -2,7 +2,7 @@
 // tests through the window's own report handler.
 #pragma once
 
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 #include "protocol/codecs.h"
 #include "record/record_line.h"
 #include "simulated_instrument/instrument_model.h"
@@ -38,7 +38,7 @@ inline QByteArray Iso(const record::ClockReading& at, std::int64_t wallMs) {
 class CapturePanelTest : public testing::WindowFixture {
  protected:
   ChartsPage* page() const { return window->TabSheet2; }
-  CapturePanel* capture() const { return page()->capturePanel(); }
+  capture::CapturePanel* capture() const { return page()->capturePanel(); }
   void startCapturing(const QByteArray& extra = {},
                       const QByteArray& rules = "CaptureLower=500\r\nCaptureUpper=800\r\nCaptureBreak=50\r\n") {
     captureSettings = std::make_unique<testing::TestSettings>("ShowCharts=1\r\nCaptureArmed=1\r\n" + rules + extra);

@@ -1,4 +1,4 @@
-#include "chart/capture_panel.h"
+#include "capture/ui/capture_panel.h"
 
 #include "capture/capture_rules.h"
 #include "i18n/list_texts.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 namespace {
 
@@ -177,4 +177,4 @@ capture::CaptureSettings CapturePanel::rules(const capture::CaptureSettings& cur
   return reading.rules;
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "capture/force_test_capture.h"
-#include "chart/capture_controller.h"
-#include "chart/capture_panel.h"
-#include "chart/chart_exports.h"
+#include "capture/ui/capture_controller.h"
+#include "capture/ui/capture_panel.h"
+#include "capture/ui/overlay_view.h"
+#include "capture/ui/statistics_view.h"
 #include "chart/chart_series.h"
 #include "chart/charts_host.h"
-#include "chart/overlay_view.h"
 #include "chart/plot_picture.h"
 #include "chart/plot_view.h"
 #include "chart/review_session.h"
-#include "chart/statistics_view.h"
+#include "chart/ui/chart_exports.h"
 #include "history/sample_history.h"
 #include "measure/force_unit.h"
 #include "protocol/measurement_sample.h"
@@ -107,7 +107,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   PictureTexts pictureTexts() const;
 
   // The parts.
-  CaptureController& captures() const { return *capture_; }
+  capture::CaptureController& captures() const { return *capture_; }
   ChartExports& exports() const { return *exports_; }
   // The tests of what is shown: the live samples, or the file under review.
   const capture::ForceTestCapture& capture() const { return capture_->capture(); }
@@ -120,9 +120,9 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   int chosenRow() const { return capture_->chosenRow(); }
 
   PlotView* plot() const { return plot_; }
-  CapturePanel* capturePanel() const { return capturePanel_; }
-  OverlayView* overlay() const { return overlay_; }
-  StatisticsView* statistics() const { return statistics_; }
+  capture::CapturePanel* capturePanel() const { return capturePanel_; }
+  capture::OverlayView* overlay() const { return overlay_; }
+  capture::StatisticsView* statistics() const { return statistics_; }
   QPushButton* playStopButton() const { return playStopButton_; }
   QComboBox* spanList() const { return spanList_; }
   QCheckBox* seriesBox(SeriesKind kind) const { return seriesBoxes_[static_cast<std::size_t>(kind)]; }
@@ -170,8 +170,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   QString lastReviewed_;  // the file last chosen for review, opened or not
 
   PlotView* plot_;
-  OverlayView* overlay_;
-  StatisticsView* statistics_;
+  capture::OverlayView* overlay_;
+  capture::StatisticsView* statistics_;
   QPushButton* playStopButton_;
   QComboBox* spanList_;
   std::array<QCheckBox*, kSeriesKinds> seriesBoxes_{};
@@ -183,8 +183,8 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   QPushButton* fitAllButton_;
   QLabel* spanLabel_;
   QLabel* fileLabel_;
-  CapturePanel* capturePanel_;
-  CaptureController* capture_ = nullptr;
+  capture::CapturePanel* capturePanel_;
+  capture::CaptureController* capture_ = nullptr;
   ChartExports* exports_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/capture_rules.h"
-#include "chart/capture_results_model.h"
+#include "capture/ui/capture_results_model.h"
 #include "ui/window_page.h"
 
 #include <QWidget>
@@ -19,7 +19,7 @@ namespace vestrix::ui {
 class NumberEdit;
 }
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The controls of the test capture under the plot: the box that arms it,
 // its rules in boxes of their own, Clear and Export, the results table and
@@ -44,7 +44,7 @@ class CapturePanel : public QWidget {
   QPushButton* samplesButton() const { return samplesButton_; }
   QPushButton* reportButton() const { return reportButton_; }
   // What the page shows above: the time plot, the tests overlaid or the
-  // batch's statistics (ChartView).
+  // batch's statistics (chart::ChartView).
   QComboBox* viewList() const { return viewList_; }
   QTableView* table() const { return table_; }
   QLabel* batchLabel() const { return batchLabel_; }
@@ -94,4 +94,4 @@ class CapturePanel : public QWidget {
   std::optional<capture::RuleField> lastEdited_;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,4 +1,4 @@
-#include "chart/charts_page.h"
+#include "chart/ui/charts_page.h"
 
 #include "clock/iso_time.h"
 #include "i18n/list_texts.h"
@@ -95,11 +95,11 @@ void ChartsPage::build() {
 
   plot_ = ui::Place<PlotView>(this, "Chart1", 0, 60, 615, 250);
   // The batch's views take the plot's place when chosen.
-  overlay_ = ui::Place<OverlayView>(this, "ChartOverlay", 0, 60, 615, 250);
+  overlay_ = ui::Place<capture::OverlayView>(this, "ChartOverlay", 0, 60, 615, 250);
   overlay_->hide();
-  statistics_ = ui::Place<StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
+  statistics_ = ui::Place<capture::StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
   statistics_->hide();
-  capturePanel_ = ui::Place<CapturePanel>(this, "CapturePanel", 0, 312, 615, 252);
+  capturePanel_ = ui::Place<capture::CapturePanel>(this, "capture::CapturePanel", 0, 312, 615, 252);
   for (int k = 0; k < kSeriesKinds; ++k) {
     const auto kind = static_cast<SeriesKind>(k);
     auto* box = new QCheckBox(QString::fromLatin1(SeriesCaption(kind)), this);
@@ -121,9 +121,9 @@ void ChartsPage::build() {
 }
 
 void ChartsPage::buildParts() {
-  capture_ = new CaptureController(host_, review_, {plot_, overlay_, statistics_, capturePanel_}, this);
+  capture_ = new capture::CaptureController(host_, review_, {plot_, overlay_, statistics_, capturePanel_}, this);
   // A test is looked at standing still.
-  connect(capture_, &CaptureController::standStill, this, &ChartsPage::standStill);
+  connect(capture_, &capture::CaptureController::standStill, this, &ChartsPage::standStill);
   exports_ = new ChartExports(
       host_, this, *plot_, *capture_, [this] { return pictureTexts(); }, [this] { return dialogFolder(); },
       wallClockMs);

@@ -1,8 +1,8 @@
-#include "chart/statistics_view.h"
+#include "capture/ui/statistics_view.h"
 
 #include <QPainter>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 StatisticsView::StatisticsView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
@@ -41,4 +41,4 @@ void StatisticsView::paintEvent(QPaintEvent*) {
                    tests_ ? *tests_ : kNone, lower_, upper_, texts_, separator_);
 }
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

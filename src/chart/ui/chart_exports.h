@@ -14,9 +14,12 @@
 
 class QWidget;
 
+namespace vestrix::capture {
+class CaptureController;
+}
+
 namespace vestrix::chart {
 
-class CaptureController;
 class PlotView;
 
 // What the Charts page writes out: the plot as a picture (to a file or the
@@ -29,7 +32,7 @@ class ChartExports : public QObject {
  public:
   // pictureTexts: what the picture says above the plot; dialogFolder: where
   // the dialogs open before anything was saved; wallClockMs: the page's clock.
-  ChartExports(ChartsHost& host, QWidget* page, PlotView& plot, const CaptureController& capture,
+  ChartExports(ChartsHost& host, QWidget* page, PlotView& plot, const capture::CaptureController& capture,
                std::function<PictureTexts()> pictureTexts, std::function<QString()> dialogFolder,
                const std::function<std::int64_t()>& wallClockMs);
 
@@ -86,7 +89,7 @@ class ChartExports : public QObject {
 
   ChartsHost& host_;
   PlotView& plot_;
-  const CaptureController& capture_;
+  const capture::CaptureController& capture_;
   std::function<PictureTexts()> pictureTexts_;
   std::function<QString()> dialogFolder_;
   const std::function<std::int64_t()>& wallClockMs_;

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 class CapturePanel;
 class OverlayView;
@@ -29,15 +29,15 @@ class CaptureController : public QObject {
 
  public:
   struct Views {
-    PlotView* plot;
+    chart::PlotView* plot;
     OverlayView* overlay;
     StatisticsView* statistics;
     CapturePanel* panel;
   };
-  CaptureController(ChartsHost& host, ReviewSession& review, Views views, QObject* parent = nullptr);
+  CaptureController(chart::ChartsHost& host, chart::ReviewSession& review, Views views, QObject* parent = nullptr);
 
   // The live samples as the page keeps them, and the clock they are read by.
-  void setLive(const history::SampleHistory* history, const TimeBase& base);
+  void setLive(const history::SampleHistory* history, const chart::TimeBase& base);
   void setDecimalSeparator(QChar separator);
   // The unit of what is shown ("" for none): after the boxes' captions.
   void setUnitSymbol(const QString& symbol);
@@ -62,15 +62,15 @@ class CaptureController : public QObject {
   const capture::ForceTestCapture& capture() const { return review_.active() ? review_.tests() : run_.capture(); }
   const capture::ForceTestCapture& liveCapture() const { return run_.capture(); }
   // The clock of what is shown.
-  const TimeBase& base() const { return review_.active() ? review_.base() : liveBase_; }
+  const chart::TimeBase& base() const { return review_.active() ? review_.base() : liveBase_; }
 
   void showResults();
   void showOpenTest();
   // The limits, the levels (while armed) and the tests' peaks on the plot.
   void showGuides();
   // The view above the capture panel.
-  void showView(ChartView view);
-  ChartView view() const { return view_; }
+  void showView(chart::ChartView view);
+  chart::ChartView view() const { return view_; }
   // Chooses a test: its row in the table, its curve on the overlay; on the
   // time plot also shown there.
   void chooseTest(int row);
@@ -95,14 +95,14 @@ class CaptureController : public QObject {
   // Where a test of a number is in the table (-1: nowhere).
   int rowOfTest(int number) const;
 
-  ChartsHost& host_;
-  ReviewSession& review_;
+  chart::ChartsHost& host_;
+  chart::ReviewSession& review_;
   Views views_;
-  ChartView view_ = ChartView::Time;
+  chart::ChartView view_ = chart::ChartView::Time;
   QChar separator_ = QLatin1Char('.');
   QString unit_;
   const history::SampleHistory* live_ = nullptr;
-  TimeBase liveBase_;
+  chart::TimeBase liveBase_;
   // Each live test's samples are kept as it ends, for the overlay and the
   // report of a batch longer than the history (bounded: ~25 MB).
   static constexpr std::size_t kLiveTraceSamples = 2'000'000;
@@ -110,4 +110,4 @@ class CaptureController : public QObject {
   std::int64_t lastArrivalMs_ = 0;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -2,14 +2,14 @@
 
 #include "capture/force_test_capture.h"
 #include "capture/peak_histogram.h"
-#include "chart/peak_figures.h"
+#include "capture/ui/peak_figures.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The batch's figures as a page view: the histogram of the peaks on the
 // left, their run chart on the right.
@@ -49,4 +49,4 @@ class StatisticsView : public QWidget {
   int repaints_ = 0;
 };
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture

@@ -1,8 +1,8 @@
 // The batch's views and its report on the real window: the tests overlaid,
 // the peaks' statistics, a test's samples and the PDF report.
 #include "capture/trace_file.h"
-#include "chart/capture_fixture.h"
-#include "chart/capture_panel.h"
+#include "capture/ui/capture_panel.h"
+#include "chart/ui/capture_fixture.h"
 
 #include "support/pdf_text.h"
 #include "support/qt_pump.h"
@@ -59,7 +59,7 @@ TEST_F(BatchViewsTest, TheOverlayAlignsTheTestsAtTheirStartsAndAClickChoosesOne)
     EXPECT_LT(t.values[at - 1], 10.0f);
     EXPECT_EQ(*std::max_element(t.values.begin(), t.values.end()), static_cast<float>(tests[k].peak));
   }
-  OverlayView* view = page()->overlay();
+  capture::OverlayView* view = page()->overlay();
   ASSERT_TRUE(testing::PumpUntil([&] { return view->repaints() > 0; }));
   // The fourth test's peak (720, the highest of the five) where it is drawn.
   const capture::CapturedTest& fourth = tests[3];

@@ -12,7 +12,7 @@
 
 class QPainter;
 
-namespace vestrix::chart {
+namespace vestrix::capture {
 
 // The words on the batch's figures.
 struct PeakFigureTexts {
@@ -33,4 +33,4 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
                       std::optional<double> lower, std::optional<double> upper, const PeakFigureTexts& texts,
                       QChar separator);
 
-}  // namespace vestrix::chart
+}  // namespace vestrix::capture
