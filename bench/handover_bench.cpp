@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::vector<double> latencies;
     long handled = 0;
     device->setReportHandler(
-        hid::ReportHandler::from([&](hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
+        hid::ReportHandler::From([&](hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
           latencies.push_back(AgeMicros(data));
           ++handled;
         }));

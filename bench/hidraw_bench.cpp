@@ -65,7 +65,7 @@ Result ReadOurs(hid::Platform& platform) {
   if (controller.deviceCount() < 1 || !controller.ClaimDeviceByIndex(device, 0)) return result;
   bool measuring = false;
   device->setReportHandler(
-      hid::ReportHandler::from([&](hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {
+      hid::ReportHandler::From([&](hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {
         if (!measuring || size < 8) return;
         ++result.reports;
         result.latencies.push_back(AgeMicros(data));

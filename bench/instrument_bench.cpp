@@ -13,7 +13,6 @@
 //    wake-ups one poll needs (timer, reader thread, queued call back) with
 //    nothing else: the floor on this machine.
 // BENCH_PREFIX names another run (scripts/bench runs it under Xvfb too).
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "bench_util.h"
 #include "chart/ui/charts_page.h"
@@ -21,6 +20,7 @@
 #include "protocol/measurement_sample.h"
 #include "record/ui/acquisition_page.h"
 #include "simulated_instrument/vestrix_instrument.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   // Offscreen unless a platform is chosen (scripts/bench also runs it under Xvfb).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  app::LoadApplicationFonts();
+  ui::LoadApplicationFonts();
 
   for (const bool recording : {false, true}) {
     hid::sim::SimBus bus;
@@ -205,9 +205,10 @@ int main(int argc, char** argv) {
         if (chartsInFront) window.PageControl1->setCurrentWidget(window.TabSheet2);
         window.show();
         Pump(300);
-        const int painted = window.TabSheet2->plot()->repaints();
+        const auto* plot = window.TabSheet2->findChild<chart::PlotView*>(QStringLiteral("Chart1"));
+        const int painted = plot->repaints();
         (chartsInFront ? charts : display).push_back(CpuPerSecond(3000));
-        if (chartsInFront) repaints.push_back((window.TabSheet2->plot()->repaints() - painted) / 3.0);
+        if (chartsInFront) repaints.push_back((plot->repaints() - painted) / 3.0);
       }
     }
     const double d = (display[0] + display[1]) / 2;

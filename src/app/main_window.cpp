@@ -127,8 +127,8 @@ void TFMain::wirePages() {
       .editClicked = [this](ui::NumberEdit* box) { BoxTensConstClick(box); }};
   // The device link's events reach the handlers named after its parts.
   link_->installHandlers(
-      hid::HidDeviceController::EnumerateHandler::bind<&TFMain::HidDeviceController1Enumerate>(this),
-      hid::HidDeviceController::NotifyHandler::bind<&TFMain::HidDeviceController1DeviceChange>(this));
+      hid::HidDeviceController::EnumerateHandler::Bind<&TFMain::HidDeviceController1Enumerate>(this),
+      hid::HidDeviceController::NotifyHandler::Bind<&TFMain::HidDeviceController1DeviceChange>(this));
   link_->setPollTickHandler(Guarded([this] { DataTimerTimer(); }));
   link_->setTransmitter([this](const std::uint8_t* message, std::uint32_t n) {
     const auto count = std::min<std::uint32_t>(n, CommandBuffer.size());
@@ -217,7 +217,7 @@ void TFMain::FormClose() {
   SaveSettings(*this, ini);
 }
 
-void TFMain::SessionEnding() {
+void TFMain::sessionEnding() {
   if (!closed_) RunGuarded([this] { FormClose(); });
 }
 

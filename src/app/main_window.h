@@ -161,7 +161,7 @@ class TFMain : public QWidget,
   // without closing its window, so what closing writes is written here
   // (again, should the log-off be cancelled and come later); after the
   // window has closed it does nothing.
-  void SessionEnding();
+  void sessionEnding();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -191,7 +191,7 @@ class TFMain : public QWidget,
   // the connection state.
   void showInstrumentIdentity();
   hid::ReportHandler instrumentReportHandler() override {
-    return hid::ReportHandler::bind<&TFMain::HandleDeviceReport>(this);
+    return hid::ReportHandler::Bind<&TFMain::HandleDeviceReport>(this);
   }
   void deviceListChanged(const std::vector<device::DeviceLine>& lines) override;
   void instrumentRefused(const device::Refusal& refusal) override;

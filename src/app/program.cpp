@@ -1,11 +1,11 @@
 #include "app/program.h"
 
 #include "app/error_box.h"
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "hid/platform.h"
 #include "loop/process_setup.h"
 #include "loop/signal_watch.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 
@@ -44,7 +44,7 @@ int RunProgram(const char* programPath, const PlatformFactory& makePlatform, con
   try {
     GuardedApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
-    LoadApplicationFonts();
+    ui::LoadApplicationFonts();
     RunGuarded([&] {
       const std::unique_ptr<hid::Platform> platform = makePlatform();
       auto window = std::make_unique<TFMain>(*platform, hooks.configFilePath, hooks.files);
@@ -56,9 +56,9 @@ int RunProgram(const char* programPath, const PlatformFactory& makePlatform, con
       // with its window open: the settings are written when it asks, and
       // at the latest as the program is ended.
       QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
-                       [&window] { window->SessionEnding(); });
+                       [&window] { window->sessionEnding(); });
       QObject::connect(&application, &QCoreApplication::aboutToQuit, window.get(),
-                       [&window] { window->SessionEnding(); });
+                       [&window] { window->sessionEnding(); });
       window->show();
       if (hooks.onShown) hooks.onShown(*window);
       QApplication::exec();

@@ -40,19 +40,9 @@ ui::SettingsRow ControlOf(const TFMain& window, const settings::KeySpec& spec) {
 }
 
 // The Charts page's series shown, a bit each.
-int SeriesShown(const TFMain& window) {
-  int bits = 0;
-  for (int k = 0; k < chart::kSeriesKinds; ++k) {
-    if (window.TabSheet2->seriesBox(static_cast<chart::SeriesKind>(k))->isChecked()) bits |= 1 << k;
-  }
-  return bits;
-}
+int SeriesShown(const TFMain& window) { return static_cast<int>(window.TabSheet2->seriesShown()); }
 
-void ShowSeries(TFMain& window, int bits) {
-  for (int k = 0; k < chart::kSeriesKinds; ++k) {
-    window.TabSheet2->seriesBox(static_cast<chart::SeriesKind>(k))->setChecked((bits & (1 << k)) != 0);
-  }
-}
+void ShowSeries(TFMain& window, int bits) { window.TabSheet2->showSeries(static_cast<std::uint32_t>(bits)); }
 
 // A history between a thousand samples and fifty million (1.25 GB).
 std::size_t Capacity(int samples) { return static_cast<std::size_t>(std::clamp(samples, 1000, 50000000)); }

@@ -8,8 +8,8 @@ DeviceSession::DeviceSession(hid::Platform& platform, std::string wanted)
     : platform_(platform),
       link_(platform, gui_, static_cast<device::DiscoveryHost&>(*this), static_cast<protocol::MessageSink&>(*this)) {
   link_.setWanted(device::DeviceSelector(std::move(wanted)));
-  link_.installHandlers(hid::HidDeviceController::EnumerateHandler::bind<&DeviceSession::enumerate>(this),
-                        hid::HidDeviceController::NotifyHandler::bind<&DeviceSession::deviceChange>(this));
+  link_.installHandlers(hid::HidDeviceController::EnumerateHandler::Bind<&DeviceSession::enumerate>(this),
+                        hid::HidDeviceController::NotifyHandler::Bind<&DeviceSession::deviceChange>(this));
 }
 
 DeviceSession::~DeviceSession() = default;
@@ -48,7 +48,7 @@ void DeviceSession::deviceChange(hid::HidDeviceController& controller) {
 }
 
 hid::ReportHandler DeviceSession::instrumentReportHandler() {
-  return hid::ReportHandler::bind<&DeviceSession::handleReport>(this);
+  return hid::ReportHandler::Bind<&DeviceSession::handleReport>(this);
 }
 
 void DeviceSession::handleReport(hid::HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {

@@ -75,7 +75,7 @@ int ListCommand(CommandContext& context) {
       d.vendorId = line.device->VendorID();
       d.productId = line.device->ProductID();
       d.serial = device::DeviceSelector::SerialText(*line.device);
-      d.port = line.device->PortPath();
+      d.port = line.device->portPath();
     }
     if (d.instrument && inUse && line.device == session.instrument()) {
       d.access = "in use";

@@ -12,7 +12,7 @@ namespace vestrix::device {
 void SendCommand(hid::HidDevice* activeDevice, const std::uint8_t* source, std::uint32_t n) {
   if (activeDevice == nullptr) return;
   std::array<std::uint8_t, kMaxOutputReport> report{};
-  const std::size_t length = activeDevice->GetCaps().outputReportByteLength;
+  const std::size_t length = activeDevice->caps().outputReportByteLength;
   if (length > report.size()) return;  // refused rather than overrun
   report[0] = protocol::kOutputReportId;
   const std::size_t copied = std::min<std::size_t>(n, length > 0 ? length - 1 : 0);

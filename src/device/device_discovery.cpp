@@ -11,7 +11,7 @@ QString DeviceDiscovery::LineText(hid::HidDevice& device) {
   return QString::asprintf("Device VID=%04X PID=%04X", device.VendorID(), device.ProductID());
 }
 
-bool DeviceDiscovery::Enumerate(hid::HidDevice& device, int index) {
+bool DeviceDiscovery::enumerate(hid::HidDevice& device, int index) {
   DeviceLine line{LineText(device), nullptr};
   hid::HidDevice* claimed = nullptr;
   controller_.ClaimDeviceByIndex(claimed, index);

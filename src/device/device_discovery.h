@@ -57,7 +57,7 @@ class DeviceDiscovery {
   DeviceDiscovery(hid::HidDeviceController& controller, DiscoveryHost& host);
 
   // The controller's OnEnumerate: lists and claims the device; goes on.
-  bool Enumerate(hid::HidDevice& device, int index);
+  bool enumerate(hid::HidDevice& device, int index);
   // The controller's OnDeviceChange: rebuilds the list and picks the instrument.
   void DeviceChange();
 

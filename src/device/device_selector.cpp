@@ -9,7 +9,7 @@ std::string DeviceSelector::SerialText(const hid::HidDevice& device) {
 }
 
 bool DeviceSelector::matches(const hid::HidDevice& device) const {
-  return names(device.pnpInfo().devicePath, SerialText(device), device.PortPath());
+  return names(device.pnpInfo().devicePath, SerialText(device), device.portPath());
 }
 
 bool DeviceSelector::names(const std::string& node, const std::string& serial, const std::string& port) const {
@@ -24,7 +24,7 @@ void DeviceSelector::taken(const hid::HidDevice& device) {
   if (name_.empty() || device.pnpInfo().devicePath != name_) return;
   if (!pinnedSerial_.empty() || !pinnedPort_.empty()) return;
   pinnedSerial_ = SerialText(device);
-  if (pinnedSerial_.empty()) pinnedPort_ = device.PortPath();
+  if (pinnedSerial_.empty()) pinnedPort_ = device.portPath();
 }
 
 }  // namespace vestrix::device

@@ -16,8 +16,8 @@ InstrumentLink::InstrumentLink(hid::Platform& platform, hid::GuiThread& gui, Dis
   elapsed_.start();
   clockMs_ = [this] { return elapsed_.elapsed(); };
   transmit_ = [this](const std::uint8_t* message, std::uint32_t n) { SendCommand(instrument(), message, n); };
-  installHandlers(hid::HidDeviceController::EnumerateHandler::bind<&InstrumentLink::enumerate>(this),
-                  hid::HidDeviceController::NotifyHandler::bind<&InstrumentLink::deviceChange>(this));
+  installHandlers(hid::HidDeviceController::EnumerateHandler::Bind<&InstrumentLink::enumerate>(this),
+                  hid::HidDeviceController::NotifyHandler::Bind<&InstrumentLink::deviceChange>(this));
   pollTimer_.setTimerType(Qt::PreciseTimer);
   pollTimer_.setInterval(kPollIntervalMs);
   QObject::connect(&pollTimer_, &QTimer::timeout, [this] { pollTick_ ? pollTick_() : poll(); });

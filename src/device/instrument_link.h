@@ -50,7 +50,7 @@ class InstrumentLink : private DiscoveryHost, private protocol::MessageSink {
   // enumerate and deviceChange.
   void installHandlers(hid::HidDeviceController::EnumerateHandler onEnumerate,
                        hid::HidDeviceController::NotifyHandler onDeviceChange);
-  bool enumerate(hid::HidDevice& device, int index) { return discovery_.Enumerate(device, index); }
+  bool enumerate(hid::HidDevice& device, int index) { return discovery_.enumerate(device, index); }
   void deviceChange(hid::HidDeviceController&) { discovery_.DeviceChange(); }
 
   // Only the instrument named (by node, serial number or port).

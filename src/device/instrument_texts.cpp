@@ -24,8 +24,8 @@ QString IdentityText(const hid::HidDevice* instrument, const MessageLookup& mess
   const QString serial = QString::fromStdU16String(instrument->SerialNumber());
   lines << message(QStringLiteral("TXT_INSTRUMENT_SERIAL"))
                .arg(serial.isEmpty() ? message(QStringLiteral("TXT_REPORT_UNKNOWN")) : serial);
-  if (!instrument->PortPath().empty()) {
-    lines << message(QStringLiteral("TXT_INSTRUMENT_PORT")).arg(QString::fromStdString(instrument->PortPath()));
+  if (!instrument->portPath().empty()) {
+    lines << message(QStringLiteral("TXT_INSTRUMENT_PORT")).arg(QString::fromStdString(instrument->portPath()));
   }
   return lines.join(QLatin1Char('\n'));
 }

@@ -20,7 +20,7 @@ class Handler<R(Args...)> {
 
   // A handler that calls Method on obj.
   template <auto Method, class Obj>
-  static Handler bind(Obj* obj) {
+  static Handler Bind(Obj* obj) {
     static const char methodTag = 0;
     return Handler(&methodTag, nullptr,
                    [obj](Args... args) -> R { return (obj->*Method)(std::forward<Args>(args)...); });
@@ -28,7 +28,7 @@ class Handler<R(Args...)> {
 
   // A handler around any callable; its copies share one function part.
   template <class F>
-  static Handler from(F&& callable) {
+  static Handler From(F&& callable) {
     auto tag = std::make_shared<const char>(0);
     const char* key = tag.get();
     return Handler(key, std::move(tag), std::function<R(Args...)>(std::forward<F>(callable)));

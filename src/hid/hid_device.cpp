@@ -18,7 +18,7 @@ std::atomic<int> liveObjects{0};
 
 HidDevice::LiveCounter::LiveCounter() { ++liveObjects; }
 HidDevice::LiveCounter::~LiveCounter() { --liveObjects; }
-int HidDevice::liveCount() { return liveObjects.load(); }
+int HidDevice::LiveCount() { return liveObjects.load(); }
 
 HidDevice::HidDevice(PnpInfo pnpInfo, HidDeviceController* controller, Platform& platform, GuiThread& gui)
     : controller_(controller), serial_(nextSerial++), platform_(platform), gui_(gui), pnpInfo_(std::move(pnpInfo)) {
@@ -109,7 +109,7 @@ std::u16string HidDevice::ProductName() {
   return productName_;
 }
 
-Caps HidDevice::GetCaps() {
+Caps HidDevice::caps() {
   if (!descriptor_ && openMain()) {
     descriptor_ = main_->caps();
     closeMain();
@@ -144,7 +144,7 @@ void HidDevice::tryStartReader() {
   // The reader sizes its buffer from the descriptor fetched here on the GUI
   // thread; without input reports there is nothing to read, and no reader
   // ever touches the main handle.
-  const std::uint16_t inputLength = GetCaps().inputReportByteLength;
+  const std::uint16_t inputLength = caps().inputReportByteLength;
   if (inputLength == 0 || !openedForReadWrite_) return;
   reader_ = std::make_unique<HidDeviceReadThread>(*this, inputLength, gui_);
   reader_->start();
@@ -158,7 +158,7 @@ void HidDevice::stopReader() {
     // Asked from inside the reader's own hand-over: the reader waits for
     // us, so waiting for it would never end. It ends once we return.
     closeRead();
-    HidDeviceReadThread::retire(std::move(reader_));
+    HidDeviceReadThread::Retire(std::move(reader_));
     return;
   }
   stoppingReader_ = true;

@@ -43,7 +43,7 @@ class HidDevice {
 
   // Device objects alive in the process (any thread): a long run that
   // plugs and unplugs must come back to where it started.
-  static int liveCount();
+  static int LiveCount();
 
   HidDevice(const HidDevice&) = delete;
   HidDevice& operator=(const HidDevice&) = delete;
@@ -66,8 +66,8 @@ class HidDevice {
   // The USB serial number read at identification; empty when none.
   const std::u16string& SerialNumber() const { return serialNumber_; }
   // Where it is plugged in; empty when the system does not say.
-  const std::string& PortPath() const { return pnpInfo_.portPath; }
-  Caps GetCaps();
+  const std::string& portPath() const { return pnpInfo_.portPath; }
+  Caps caps();
   bool OpenedForReadWrite() const { return openedForReadWrite_; }
   bool WriteReport(const std::uint8_t* data, std::size_t length);
 

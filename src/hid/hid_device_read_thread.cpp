@@ -12,7 +12,7 @@ namespace {
 std::atomic<int> runningThreads{0};
 }  // namespace
 
-int HidDeviceReadThread::running() { return runningThreads.load(); }
+int HidDeviceReadThread::RunningCount() { return runningThreads.load(); }
 
 class HidDeviceReadThread::Running {
  public:
@@ -60,7 +60,7 @@ void HidDeviceReadThread::waitForEnd() {
   thread_.join();
 }
 
-void HidDeviceReadThread::retire(std::unique_ptr<HidDeviceReadThread> reader) {
+void HidDeviceReadThread::Retire(std::unique_ptr<HidDeviceReadThread> reader) {
   Handover* running = reader->running_;
   reader->retired_ = true;
   reader->requestStop();

@@ -32,7 +32,7 @@ class HidDeviceReadThread {
   // Any thread: ask the reader to stop; a wait in progress ends at once.
   void requestStop();
   // GUI thread: wait for the end, serving hand-overs meanwhile. Not while
-  // one of this reader's hand-overs runs (see inHandover and retire).
+  // one of this reader's hand-overs runs (see inHandover and Retire).
   void waitForEnd();
   bool ended() const { return ended_; }
 
@@ -42,9 +42,9 @@ class HidDeviceReadThread {
   // GUI thread, inside one of its hand-overs: stop the reader without
   // waiting. From now on the reader never touches its device; it is ended
   // and destroyed once the running hand-over has returned.
-  static void retire(std::unique_ptr<HidDeviceReadThread> reader);
+  static void Retire(std::unique_ptr<HidDeviceReadThread> reader);
   // Readers whose thread has not ended yet, in the whole process (tests).
-  static int running();
+  static int RunningCount();
 
  private:
   // Marks the hand-over running for the duration of a GUI-thread call.

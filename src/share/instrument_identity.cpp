@@ -13,7 +13,7 @@ InstrumentIdentity IdentityOf(hid::HidDevice* device) {
   InstrumentIdentity identity;
   identity.node = device->pnpInfo().devicePath;
   identity.serial = device::DeviceSelector::SerialText(*device);
-  identity.port = device->PortPath();
+  identity.port = device->portPath();
   identity.product = QString::fromStdU16String(device->ProductName()).toStdString();
   identity.firmware = protocol::FirmwareText(device->VersionNumber()).toStdString();
   return identity;

@@ -136,7 +136,7 @@ TEST_F(Discovery, ALaterInstrumentLineWithoutItsObjectEndsNotConnected) {
   plugInstrument();
   start();
   ASSERT_TRUE(connected());
-  window->HidDeviceController1->setOnArrival(hid::PlugHandler::from([&](hid::HidDevice&) {
+  window->HidDeviceController1->setOnArrival(hid::PlugHandler::From([&](hid::HidDevice&) {
     hid::HidDevice* taken = nullptr;
     ASSERT_TRUE(
         window->HidDeviceController1->ClaimDeviceByIndex(taken, window->HidDeviceController1->deviceCount() - 1));

@@ -35,7 +35,7 @@ class RecordingProgram : public DiscoveryHost, public protocol::MessageSink {
   void setStatusText(int, const QString&, const QStringList&) override {}
   void setConnected(bool connected) override { connections.push_back(connected); }
   hid::ReportHandler instrumentReportHandler() override {
-    return hid::ReportHandler::bind<&RecordingProgram::report>(this);
+    return hid::ReportHandler::Bind<&RecordingProgram::report>(this);
   }
   void deviceListChanged(const std::vector<DeviceLine>&) override {}
   void instrumentRefused(const Refusal&) override {}

@@ -19,9 +19,9 @@ class Controller : public ::testing::Test, public testing::HidFixture {
     createController();
     controller->setWindowBeingBuilt(true);
     controller->setOnDeviceChange(
-        HidDeviceController::NotifyHandler::from([this](HidDeviceController&) { ++changes; }));
-    controller->setOnArrival(PlugHandler::from([this](HidDevice& d) { arrivals.push_back(&d); }));
-    controller->setOnRemoval(PlugHandler::from([this](HidDevice& d) { removals.push_back(&d); }));
+        HidDeviceController::NotifyHandler::From([this](HidDeviceController&) { ++changes; }));
+    controller->setOnArrival(PlugHandler::From([this](HidDevice& d) { arrivals.push_back(&d); }));
+    controller->setOnRemoval(PlugHandler::From([this](HidDevice& d) { removals.push_back(&d); }));
     controller->setWindowBeingBuilt(false);
     gui.processEvents();
   }
@@ -39,7 +39,7 @@ TEST_F(Controller, StartupPassWithNoDeviceFiresOnce) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(controller->deviceCount(), 0);
   int offered = 0;
-  controller->setOnEnumerate(HidDeviceController::EnumerateHandler::from([&](HidDevice&, int) {
+  controller->setOnEnumerate(HidDeviceController::EnumerateHandler::From([&](HidDevice&, int) {
     ++offered;
     return true;
   }));
@@ -53,7 +53,7 @@ TEST_F(Controller, NoHidServicesMeansNoPassAtAll) {
   HidDeviceController c(noHid, gui);
   int fired = 0;
   c.setWindowBeingBuilt(true);
-  c.setOnDeviceChange(HidDeviceController::NotifyHandler::from([&](HidDeviceController&) { ++fired; }));
+  c.setOnDeviceChange(HidDeviceController::NotifyHandler::From([&](HidDeviceController&) { ++fired; }));
   c.setWindowBeingBuilt(false);
   gui.processEvents();
   EXPECT_EQ(fired, 0);
@@ -127,7 +127,7 @@ TEST_F(Controller, EnumerateStopsWhenHandlerReturnsFalse) {
   for (auto name : {u"A", u"B", u"C"}) bus.plug(DeviceSpec(name));
   start();
   std::vector<std::pair<std::u16string, int>> offered;
-  controller->setOnEnumerate(HidDeviceController::EnumerateHandler::from([&](HidDevice& d, int idx) {
+  controller->setOnEnumerate(HidDeviceController::EnumerateHandler::From([&](HidDevice& d, int idx) {
     offered.emplace_back(d.ProductName(), idx);  // readable: InCallback
     return idx != 1;
   }));
@@ -184,9 +184,9 @@ TEST_F(Controller, ReleaseOfPluggedDeviceGivesFreshObjectWithHandlers) {
   ASSERT_TRUE(controller->ClaimDeviceByIndex(device, 0));
   int reports = 0;
   int unplugs = 0;
-  auto onReport = ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) { ++reports; });
+  auto onReport = ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) { ++reports; });
   device->setReportHandler(onReport);
-  device->setUnplugHandler(PlugHandler::from([&](HidDevice&) { ++unplugs; }));
+  device->setUnplugHandler(PlugHandler::From([&](HidDevice&) { ++unplugs; }));
   device->setReaderSleepTime(20);
   ASSERT_TRUE(device->hasReader());
   a->queueInput({1, 2, 3});
@@ -242,9 +242,9 @@ TEST_F(Controller, OnDeviceDataReachesDevicesThatFollowTheController) {
   bus.plug(DeviceSpec(u"A"));
   bus.plug(DeviceSpec(u"B"));
   start();
-  auto own = ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
+  auto own = ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
   controller->device(1).setReportHandler(own);
-  auto common = ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
+  auto common = ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
   controller->setOnDeviceData(common);
   EXPECT_TRUE(controller->device(0).reportHandler().sameFunction(common));
   EXPECT_TRUE(controller->device(1).reportHandler().sameFunction(own));
@@ -257,7 +257,7 @@ TEST_F(Controller, SettingOnDeviceChangeOutsideLoadingRunsAPass) {
   bus.plug(DeviceSpec(u"A"));
   createController();
   int fired = 0;
-  controller->setOnDeviceChange(HidDeviceController::NotifyHandler::from([&](HidDeviceController&) { ++fired; }));
+  controller->setOnDeviceChange(HidDeviceController::NotifyHandler::From([&](HidDeviceController&) { ++fired; }));
   EXPECT_EQ(fired, 1);  // the device arrived in that pass
   EXPECT_EQ(controller->deviceCount(), 1);
 }
@@ -281,7 +281,7 @@ TEST_F(Controller, DestructionWithClaimedDevicesLeavesNoReaderRunning) {
   for (int i = 0; i < 2; ++i) {
     HidDevice* device = nullptr;
     ASSERT_TRUE(controller->ClaimDeviceByIndex(device, i));
-    device->setReportHandler(ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
+    device->setReportHandler(ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
     ASSERT_TRUE(device->hasReader());
   }
   ASSERT_TRUE(runUntil([&] { return a->openReadChannels() == 1 && b->openReadChannels() == 1; }));

@@ -31,7 +31,7 @@ class Device : public ::testing::Test, public testing::HidFixture {
   }
 
   ReportHandler recorder() {
-    return ReportHandler::from([this](HidDevice&, std::uint8_t id, const std::uint8_t* data, std::uint16_t size) {
+    return ReportHandler::From([this](HidDevice&, std::uint8_t id, const std::uint8_t* data, std::uint16_t size) {
       received.push_back({id, std::vector<std::uint8_t>(data, data + size)});
     });
   }
@@ -121,7 +121,7 @@ TEST_F(Device, ReaderSleepTimeBounds) {
 TEST_F(Device, UnplugMakesTheReaderReportErrorsUntilRelease) {
   HidDevice& device = claim(DeviceSpec(u"A"));
   std::vector<std::uint32_t> errors;
-  device.setReadErrorHandler(ReadErrorHandler::from([&](HidDevice&, std::uint32_t e) { errors.push_back(e); }));
+  device.setReadErrorHandler(ReadErrorHandler::From([&](HidDevice&, std::uint32_t e) { errors.push_back(e); }));
   device.setReaderSleepTime(10);
   device.setReportHandler(recorder());
   bus.unplug(sim);
@@ -143,7 +143,7 @@ TEST_F(Device, UnplugMakesTheReaderReportErrorsUntilRelease) {
 TEST_F(Device, ErrorInReportHandlerEndsTheReader) {
   HidDevice& device = claim(DeviceSpec(u"A"));
   int calls = 0;
-  device.setReportHandler(ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {
+  device.setReportHandler(ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {
     ++calls;
     throw std::runtime_error("handler failed");
   }));
@@ -199,8 +199,8 @@ TEST_F(Device, WritesGoOutAsGiven) {
   ASSERT_EQ(sim->outputReports().size(), 2u);
   EXPECT_EQ(sim->outputReports()[0], (std::vector<std::uint8_t>{1, 4, 0, 0}));
   EXPECT_EQ(sim->outputReports()[1], (std::vector<std::uint8_t>{1, 4}));
-  EXPECT_EQ(device.GetCaps().outputReportByteLength, 64);
-  EXPECT_EQ(device.GetCaps().inputReportByteLength, 64);
+  EXPECT_EQ(device.caps().outputReportByteLength, 64);
+  EXPECT_EQ(device.caps().inputReportByteLength, 64);
 }
 
 TEST(DeviceCreation, FailuresRaiseControllerError) {

@@ -59,7 +59,7 @@ class PassingRefusal : public ::testing::Test {
     return *device;
   }
   static ReportHandler ignore() {
-    return ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
+    return ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {});
   }
 
   ManualGuiThread gui;

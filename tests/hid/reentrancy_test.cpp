@@ -74,7 +74,7 @@ class Link : public ::testing::Test, public testing::HidFixture {
 TEST_F(Link, AStreamingDeviceLeavesTheEventLoopEachTurn) {
   HidDevice& device = claim();
   int calls = 0;
-  device.setReportHandler(ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {
+  device.setReportHandler(ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {
     ++calls;
     sim->queueInput({1, 1});  // the next one is always there
   }));
@@ -94,7 +94,7 @@ TEST_F(Link, AStreamingDeviceLeavesTheEventLoopEachTurn) {
 TEST_F(Link, ANestedEventLoopDoesNotReenterTheHandler) {
   HidDevice& device = claim();
   std::vector<int> order;
-  device.setReportHandler(ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
+  device.setReportHandler(ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
     order.push_back(data[0]);
     if (data[0] == 1) {
       sim->queueInput({1, 2});
@@ -112,7 +112,7 @@ TEST_F(Link, ANestedEventLoopDoesNotReenterTheHandler) {
 TEST_F(Link, AHandlerThatClearsItsOwnReportHandlerStopsTheReaderWithoutWaitingForItself) {
   HidDevice& device = claim();
   int calls = 0;
-  device.setReportHandler(ReportHandler::from([&](HidDevice& d, std::uint8_t, const std::uint8_t*, std::uint16_t) {
+  device.setReportHandler(ReportHandler::From([&](HidDevice& d, std::uint8_t, const std::uint8_t*, std::uint16_t) {
     ++calls;
     d.setReportHandler({});
   }));
@@ -126,7 +126,7 @@ TEST_F(Link, AHandlerThatClearsItsOwnReportHandlerStopsTheReaderWithoutWaitingFo
   EXPECT_EQ(calls, 1);  // the report read with it reaches nobody
   // A new handler starts a new reader.
   std::vector<int> received;
-  device.setReportHandler(ReportHandler::from(
+  device.setReportHandler(ReportHandler::From(
       [&](HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) { received.push_back(data[0]); }));
   sim->queueInput({1, 3});
   ASSERT_TRUE(runUntil([&] { return !received.empty() && received.back() == 3; }));
@@ -144,7 +144,7 @@ TEST_F(Link, APassInsideAHandlersNestedLoopReleasesItsDevice) {
   std::vector<int> received;
   bool plugOther = true;
   const ReportHandler handler =
-      ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
+      ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
         received.push_back(data[0]);
         if (!plugOther) return;
         plugOther = false;
@@ -154,7 +154,7 @@ TEST_F(Link, APassInsideAHandlersNestedLoopReleasesItsDevice) {
         // The device this call came for is gone; nothing of it is touched.
       });
   controller->setWindowBeingBuilt(true);
-  controller->setOnDeviceChange(HidDeviceController::NotifyHandler::from([&](HidDeviceController& c) {
+  controller->setOnDeviceChange(HidDeviceController::NotifyHandler::From([&](HidDeviceController& c) {
     ++passes;
     if (held != nullptr) c.ReleaseDevice(held);
     held = nullptr;
@@ -193,7 +193,7 @@ TEST_P(ReleaseInsideCallback, LeavesNothingTouchedAfterTheRelease) {
   auto a = bus.plug(DeviceSpec(u"A"));
   switch (GetParam()) {
     case ReleaseIn::Arrival:
-      controller->setOnArrival(PlugHandler::from([&](HidDevice& d) {
+      controller->setOnArrival(PlugHandler::From([&](HidDevice& d) {
         HidDevice* claimed = nullptr;
         ASSERT_TRUE(controller->ClaimDeviceByIndex(claimed, controller->deviceCount() - 1));
         controller->ReleaseDevice(&d);
@@ -205,7 +205,7 @@ TEST_P(ReleaseInsideCallback, LeavesNothingTouchedAfterTheRelease) {
     case ReleaseIn::Enumerate: {
       gui.processEvents();
       int offered = 0;
-      controller->setOnEnumerate(HidDeviceController::EnumerateHandler::from([&](HidDevice& d, int index) {
+      controller->setOnEnumerate(HidDeviceController::EnumerateHandler::From([&](HidDevice& d, int index) {
         ++offered;
         HidDevice* claimed = nullptr;
         EXPECT_TRUE(controller->ClaimDeviceByIndex(claimed, index));
@@ -224,14 +224,14 @@ TEST_P(ReleaseInsideCallback, LeavesNothingTouchedAfterTheRelease) {
   gui.processEvents();
   HidDevice* device = nullptr;
   ASSERT_TRUE(controller->ClaimDeviceByIndex(device, 0));
-  device->setReportHandler(ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
+  device->setReportHandler(ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
   int removals = 0;
-  const PlugHandler release = PlugHandler::from([&](HidDevice& d) { controller->ReleaseDevice(&d); });
+  const PlugHandler release = PlugHandler::From([&](HidDevice& d) { controller->ReleaseDevice(&d); });
   if (GetParam() == ReleaseIn::Unplug) {
     device->setUnplugHandler(release);
-    controller->setOnRemoval(PlugHandler::from([&](HidDevice&) { ++removals; }));
+    controller->setOnRemoval(PlugHandler::From([&](HidDevice&) { ++removals; }));
   } else {
-    controller->setOnRemoval(PlugHandler::from([&](HidDevice& d) {
+    controller->setOnRemoval(PlugHandler::From([&](HidDevice& d) {
       ++removals;
       controller->ReleaseDevice(&d);
     }));
@@ -318,7 +318,7 @@ TEST(UnplugOrder, TheReaderCannotOpenAChannelOnAnUnpluggedDevice) {
   gui.processEvents();
   HidDevice* device = nullptr;
   ASSERT_TRUE(controller.ClaimDeviceByIndex(device, 0));
-  device->setReportHandler(ReportHandler::from([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
+  device->setReportHandler(ReportHandler::From([](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}));
   ASSERT_TRUE(gui.runUntil([&] { return a->openReadChannels() == 1; }, 5s));
   // The pass finds the device gone while it stays openable (as a node
   // reused at once would be), so only the order of the unplug keeps the

@@ -111,10 +111,10 @@ TEST_F(Soak, PlugUnplugWhilePollingAndRecording) {
   auto instrument = plugInstrument();
   ASSERT_TRUE(connectedWithFreshMeasurement());
   bus.unplug(instrument);
-  ASSERT_TRUE(PumpUntil([&] { return disconnected() && hid::HidDevice::liveCount() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return disconnected() && hid::HidDevice::LiveCount() == 0; }));
   // At most this many at the end: the reader's thread may still be on its way out.
   const int baseThreads = Threads();
-  const int baseDevices = hid::HidDevice::liveCount();
+  const int baseDevices = hid::HidDevice::LiveCount();
   instrument = bus.plug(sim::VestrixInstrumentSpec(instruments.front()));
   std::vector<std::shared_ptr<hid::sim::SimDevice>> others;
   int reconnects = 0;
@@ -158,12 +158,12 @@ TEST_F(Soak, PlugUnplugWhilePollingAndRecording) {
   // (Windows' thread pool, behind the event waits, keeps one a few seconds).
   EXPECT_TRUE(PumpUntil(
       [&] {
-        return disconnected() && window->deviceLines().empty() && hid::HidDevice::liveCount() == baseDevices &&
-               OpenDescriptors() == baseDescriptors && hid::HidDeviceReadThread::running() == 0 &&
+        return disconnected() && window->deviceLines().empty() && hid::HidDevice::LiveCount() == baseDevices &&
+               OpenDescriptors() == baseDescriptors && hid::HidDeviceReadThread::RunningCount() == 0 &&
                (testing::SystemKeepsThreadsOfItsOwn() || Threads() <= baseThreads);
       },
       30000))
-      << "devices " << hid::HidDevice::liveCount() << "/" << baseDevices << ", descriptors " << OpenDescriptors() << "/"
+      << "devices " << hid::HidDevice::LiveCount() << "/" << baseDevices << ", descriptors " << OpenDescriptors() << "/"
       << baseDescriptors << ", threads " << Threads() << "/" << baseThreads;
 
   int records = 0;

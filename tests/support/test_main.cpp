@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include "support/fail_on_warning.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   qInstallMessageHandler(vestrix::testing::FailOnWarning);
   QApplication application(argc, argv);
-  vestrix::app::LoadApplicationFonts();
+  vestrix::ui::LoadApplicationFonts();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

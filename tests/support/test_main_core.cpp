@@ -1,5 +1,5 @@
-// The test programs of a build without the window: an application object
-// without widgets.
+// The test programs whose tests build no widgets: an application object
+// without them.
 #include "support/fail_on_warning.h"
 
 #include <QCoreApplication>

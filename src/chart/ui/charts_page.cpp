@@ -99,7 +99,7 @@ void ChartsPage::build() {
   overlay_->hide();
   statistics_ = ui::Place<capture::StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
   statistics_->hide();
-  capturePanel_ = ui::Place<capture::CapturePanel>(this, "capture::CapturePanel", 0, 312, 615, 252);
+  capturePanel_ = ui::Place<capture::CapturePanel>(this, "CapturePanel", 0, 312, 615, 252);
   for (int k = 0; k < kSeriesKinds; ++k) {
     const auto kind = static_cast<SeriesKind>(k);
     auto* box = new QCheckBox(QString::fromLatin1(SeriesCaption(kind)), this);
@@ -118,6 +118,18 @@ void ChartsPage::build() {
   });
   showSeriesOf(kLiveSeries, AllPresent());
   plot_->showLive(span());
+}
+
+std::uint32_t ChartsPage::seriesShown() const {
+  std::uint32_t bits = 0;
+  for (int k = 0; k < kSeriesKinds; ++k) {
+    if (seriesBox(static_cast<SeriesKind>(k))->isChecked()) bits |= 1U << k;
+  }
+  return bits;
+}
+
+void ChartsPage::showSeries(std::uint32_t bits) {
+  for (int k = 0; k < kSeriesKinds; ++k) seriesBox(static_cast<SeriesKind>(k))->setChecked((bits & (1U << k)) != 0);
 }
 
 void ChartsPage::buildParts() {

@@ -119,20 +119,10 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   void showTest(int row) { capture_->showTest(row); }
   int chosenRow() const { return capture_->chosenRow(); }
 
-  PlotView* plot() const { return plot_; }
-  capture::CapturePanel* capturePanel() const { return capturePanel_; }
-  capture::OverlayView* overlay() const { return overlay_; }
-  capture::StatisticsView* statistics() const { return statistics_; }
-  QPushButton* playStopButton() const { return playStopButton_; }
-  QComboBox* spanList() const { return spanList_; }
-  QCheckBox* seriesBox(SeriesKind kind) const { return seriesBoxes_[static_cast<std::size_t>(kind)]; }
-  QCheckBox* autoScaleBox() const { return autoScaleBox_; }
-  ui::NumberEdit* minimumBox() const { return minimumBox_; }
-  ui::NumberEdit* maximumBox() const { return maximumBox_; }
-  QPushButton* saveImageButton() const { return saveImageButton_; }
-  QPushButton* openFileButton() const { return openFileButton_; }
-  QPushButton* fitAllButton() const { return fitAllButton_; }
-  QLabel* fileLabel() const { return fileLabel_; }
+  // The series shown on the plot, a bit each (SeriesKind; settings files
+  // hold them).
+  std::uint32_t seriesShown() const;
+  void showSeries(std::uint32_t bits);
 
  signals:
   void playStopClicked();
@@ -145,6 +135,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   void buildParts();
   void showSeriesOf(const SeriesList& series, const SeriesPresence& present);
   void seriesToggled(SeriesKind kind, bool visible);
+  QCheckBox* seriesBox(SeriesKind kind) const { return seriesBoxes_[static_cast<std::size_t>(kind)]; }
   void applySpan();
   std::int64_t span() const;
   // The unit of what is shown on the axis, the readout and the capture.

@@ -1,6 +1,5 @@
 // Renders every visible page of the main window to PNG files, offscreen:
 //   vestrix-screenshots DIR
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "chart/ui/charts_page.h"
 #include "hid/simulated/sim_bus.h"
@@ -8,6 +7,7 @@
 #include "options/command_line.h"
 #include "simulated_instrument/demo_bus.h"
 #include "simulated_instrument/instrument_model.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(parsed.value("--platform").value_or("offscreen")));
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  vestrix::app::LoadApplicationFonts();
+  vestrix::ui::LoadApplicationFonts();
   const QDir dir(QString::fromStdString(parsed.operands.front()));
   QDir().mkpath(dir.path());
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // The Charts page stopped, with the readout where the pointer rests.
     pages->setCurrentWidget(window.TabSheet2);
     window.BitBtn1Click();
-    vestrix::chart::PlotView* plot = window.TabSheet2->plot();
+    auto* plot = window.TabSheet2->findChild<vestrix::chart::PlotView*>(QStringLiteral("Chart1"));
     const QPointF at(plot->plotRect().left() + plot->plotRect().width() * 0.6, plot->plotRect().center().y());
     QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(plot, &move);

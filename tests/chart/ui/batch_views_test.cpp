@@ -3,6 +3,7 @@
 #include "capture/trace_file.h"
 #include "capture/ui/capture_panel.h"
 #include "chart/ui/capture_fixture.h"
+#include "chart/ui/charts_controls.h"
 
 #include "support/pdf_text.h"
 #include "support/qt_pump.h"
@@ -35,9 +36,9 @@ TEST_F(BatchViewsTest, TheOverlayAlignsTheTestsAtTheirStartsAndAClickChoosesOne)
   capture()->viewList()->setCurrentIndex(1);
   emit capture()->viewChosen(1);  // as the list's activation does
   ASSERT_EQ(page()->view(), ChartView::Overlay);
-  EXPECT_TRUE(page()->overlay()->isVisible());
-  EXPECT_FALSE(page()->plot()->isVisible());
-  const std::vector<capture::CapturedTrace>& traces = page()->overlay()->overlay().traces();
+  EXPECT_TRUE(OverlayOf(page())->isVisible());
+  EXPECT_FALSE(PlotOf(page())->isVisible());
+  const std::vector<capture::CapturedTrace>& traces = OverlayOf(page())->overlay().traces();
   ASSERT_EQ(traces.size(), 5u);
   for (std::size_t k = 0; k < traces.size(); ++k) {
     SCOPED_TRACE(k);
@@ -59,7 +60,7 @@ TEST_F(BatchViewsTest, TheOverlayAlignsTheTestsAtTheirStartsAndAClickChoosesOne)
     EXPECT_LT(t.values[at - 1], 10.0f);
     EXPECT_EQ(*std::max_element(t.values.begin(), t.values.end()), static_cast<float>(tests[k].peak));
   }
-  capture::OverlayView* view = page()->overlay();
+  capture::OverlayView* view = OverlayOf(page());
   ASSERT_TRUE(testing::PumpUntil([&] { return view->repaints() > 0; }));
   // The fourth test's peak (720, the highest of the five) where it is drawn.
   const capture::CapturedTest& fourth = tests[3];
@@ -89,12 +90,12 @@ TEST_F(BatchViewsTest, TheViewsRepaintOnlyWhenTheBatchChanged) {
     SCOPED_TRACE(static_cast<int>(v));
     page()->showView(v);
     const auto repaints = [&] {
-      return v == ChartView::Overlay ? page()->overlay()->repaints() : page()->statistics()->repaints();
+      return v == ChartView::Overlay ? OverlayOf(page())->repaints() : StatisticsOf(page())->repaints();
     };
     ASSERT_TRUE(testing::PumpUntil([&] { return repaints() > 0; }));
     QApplication::processEvents();
     const int before = repaints();
-    const int renders = page()->overlay()->overlay().densityRenders();
+    const int renders = OverlayOf(page())->overlay().densityRenders();
     run(100);  // rest, then the ramp of the next test: no test ends
     QApplication::processEvents();
     EXPECT_EQ(repaints(), before);
@@ -102,11 +103,11 @@ TEST_F(BatchViewsTest, TheViewsRepaintOnlyWhenTheBatchChanged) {
     run(300);  // the test ends
     ASSERT_TRUE(testing::PumpUntil([&] { return repaints() > before; }));
     if (v == ChartView::Overlay) {
-      EXPECT_EQ(page()->overlay()->overlay().densityRenders(), renders + 1);
+      EXPECT_EQ(OverlayOf(page())->overlay().densityRenders(), renders + 1);
     }
   }
   // The statistics: every completed peak counted once.
-  const capture::Histogram& h = page()->statistics()->histogram();
+  const capture::Histogram& h = StatisticsOf(page())->histogram();
   EXPECT_EQ(std::accumulate(h.counts.begin(), h.counts.end(), 0), 5);
 }
 

@@ -2,6 +2,7 @@
 // tests through the window's own report handler.
 #pragma once
 
+#include "chart/ui/charts_controls.h"
 #include "chart/ui/charts_page.h"
 #include "protocol/codecs.h"
 #include "record/record_line.h"
@@ -38,7 +39,7 @@ inline QByteArray Iso(const record::ClockReading& at, std::int64_t wallMs) {
 class CapturePanelTest : public testing::WindowFixture {
  protected:
   ChartsPage* page() const { return window->TabSheet2; }
-  capture::CapturePanel* capture() const { return page()->capturePanel(); }
+  capture::CapturePanel* capture() const { return CapturePanelOf(page()); }
   void startCapturing(const QByteArray& extra = {},
                       const QByteArray& rules = "CaptureLower=500\r\nCaptureUpper=800\r\nCaptureBreak=50\r\n") {
     captureSettings = std::make_unique<testing::TestSettings>("ShowCharts=1\r\nCaptureArmed=1\r\n" + rules + extra);

@@ -2,6 +2,7 @@
 #include "app/program_settings_page.h"
 #include "capture/results_file.h"
 #include "chart/ui/capture_fixture.h"
+#include "chart/ui/charts_controls.h"
 #include "chart/ui/charts_page.h"
 #include "clock/local_clock.h"
 #include "protocol/codecs.h"
@@ -64,7 +65,7 @@ TEST_F(CapturePanelTest, LimitsLevelsAndPeaksAreDrawnOnThePlotOnlyWhenTheyChange
   startCapturing();
   run(3 * 400 + 10);
   ASSERT_EQ(page()->capture().tests().size(), 3u);
-  const PlotGuides& guides = page()->plot()->guides();
+  const PlotGuides& guides = PlotOf(page())->guides();
   EXPECT_EQ(guides.lowerLimit, 500);
   EXPECT_EQ(guides.upperLimit, 800);
   EXPECT_EQ(guides.startLevel, 10);
@@ -79,18 +80,18 @@ TEST_F(CapturePanelTest, LimitsLevelsAndPeaksAreDrawnOnThePlotOnlyWhenTheyChange
   }
 
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  ASSERT_TRUE(testing::PumpUntil([&] { return !page()->plot()->repaintPending(); }));
+  ASSERT_TRUE(testing::PumpUntil([&] { return !PlotOf(page())->repaintPending(); }));
   QApplication::processEvents();
-  const int painted = page()->plot()->repaints();
+  const int painted = PlotOf(page())->repaints();
   emit capture()->box(capture::CapturePanel::Start)->editingFinished();  // the same rules again
   QApplication::processEvents();
-  EXPECT_EQ(page()->plot()->repaints(), painted);
+  EXPECT_EQ(PlotOf(page())->repaints(), painted);
   // Disarmed: the levels go, the limits stay.
   capture()->armBox()->setChecked(false);
   EXPECT_FALSE(guides.startLevel);
   EXPECT_FALSE(guides.endLevel);
   EXPECT_EQ(guides.lowerLimit, 500);
-  EXPECT_TRUE(testing::PumpUntil([&] { return page()->plot()->repaints() > painted; }));
+  EXPECT_TRUE(testing::PumpUntil([&] { return PlotOf(page())->repaints() > painted; }));
 }
 
 // Ten tests of the demo in sequence: ten rows, the two outside the limits
@@ -176,8 +177,8 @@ TEST_F(CapturePanelTest, ARowShowsItsTestAndClearBeginsANewBatch) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                     table->visualRect(capture()->results()->index(1, 0)).center());
   EXPECT_EQ(window->PlayStop, 1);
-  EXPECT_EQ(page()->plot()->viewFrom(), t.keptFromMs);
-  EXPECT_EQ(page()->plot()->viewTo(), t.keptToMs);
+  EXPECT_EQ(PlotOf(page())->viewFrom(), t.keptFromMs);
+  EXPECT_EQ(PlotOf(page())->viewTo(), t.keptToMs);
   EXPECT_EQ(t.startMs - t.keptFromMs, 500);
   EXPECT_EQ(t.keptToMs - t.endMs, 500);
   // Capture goes on while the plot stands still.
@@ -259,7 +260,7 @@ TEST_F(CapturePanelTest, ARecordFileUnderReviewIsCapturedToo) {
   }
   file.close();
   page()->chooseReviewFile = [&] { return file.fileName(); };
-  page()->openFileButton()->click();
+  OpenFileOf(page())->click();
   ASSERT_TRUE(page()->reviewing());
   ASSERT_EQ(page()->capture().tests().size(), 4u);
   EXPECT_EQ(page()->capture().tests()[2].peak, 590);
@@ -381,10 +382,10 @@ TEST_F(CapturePanelTest, TheChosenRowStaysWhereItIs) {
                     table->visualRect(capture()->results()->index(1, 0)).center());
   const int scrolled = table->verticalScrollBar()->value();
   // A value zoom, then new tests while the row is chosen.
-  const QPointF middle = page()->plot()->rect().center();
-  QWheelEvent wheel(middle, page()->plot()->mapToGlobal(middle), {}, QPoint(0, 360), Qt::NoButton, Qt::ShiftModifier,
+  const QPointF middle = PlotOf(page())->rect().center();
+  QWheelEvent wheel(middle, PlotOf(page())->mapToGlobal(middle), {}, QPoint(0, 360), Qt::NoButton, Qt::ShiftModifier,
                     Qt::NoScrollPhase, false);
-  QApplication::sendEvent(page()->plot(), &wheel);
+  QApplication::sendEvent(PlotOf(page()), &wheel);
   run(2 * 400);
   EXPECT_EQ(page()->capture().tests().size(), 14u);
   EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
@@ -393,9 +394,9 @@ TEST_F(CapturePanelTest, TheChosenRowStaysWhereItIs) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                     table->visualRect(capture()->results()->index(1, 0)).center());
   const capture::CapturedTest& t = page()->capture().tests()[1];
-  page()->plot()->grab();  // the axis is set as the plot is drawn
-  EXPECT_LE(page()->plot()->valueRange().low, t.lowest);
-  EXPECT_GE(page()->plot()->valueRange().high, t.peak);
+  PlotOf(page())->grab();  // the axis is set as the plot is drawn
+  EXPECT_LE(PlotOf(page())->valueRange().low, t.lowest);
+  EXPECT_GE(PlotOf(page())->valueRange().high, t.peak);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // armed, limits typed across each other, limits changed in the middle of a
 // batch, a test that never ends.
 #include "chart/ui/capture_fixture.h"
+#include "chart/ui/charts_controls.h"
 #include "chart/ui/charts_page.h"
 #include "clock/local_clock.h"
 #include "i18n/counted_text.h"
@@ -175,7 +176,7 @@ TEST_F(CaptureTrustTest, OnlyReadablePeakLabels) {
   startCapturing();
   run(12 * 400 + 10);
   ASSERT_EQ(page()->capture().tests().size(), 12u);
-  const PlotGuides& guides = page()->plot()->guides();
+  const PlotGuides& guides = PlotOf(page())->guides();
   ASSERT_EQ(guides.peaks.size(), 12u);
   std::vector<int> labelled;
   for (std::size_t k = 0; k < 12; ++k) {
@@ -184,7 +185,7 @@ TEST_F(CaptureTrustTest, OnlyReadablePeakLabels) {
   // 480 is the fifth, 830 the seventh, then the last five.
   EXPECT_EQ(labelled, (std::vector<int>{5, 7, 8, 9, 10, 11, 12}));
   page()->chooseTest(1);
-  EXPECT_FALSE(page()->plot()->guides().peaks[1].text.isEmpty());
+  EXPECT_FALSE(PlotOf(page())->guides().peaks[1].text.isEmpty());
 }
 
 // A file under review: a run with the PC's clock and one without. Its

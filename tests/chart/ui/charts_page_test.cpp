@@ -3,6 +3,7 @@
 // the readout, the picture, and a record file opened for review.
 #include "chart/ui/charts_page.h"
 
+#include "chart/ui/charts_controls.h"
 #include "measure/ui/display_page.h"
 #include "protocol/codecs.h"
 #include "record/recorder.h"
@@ -39,7 +40,7 @@ namespace {
 class ChartsPageTest : public testing::WindowFixture {
  protected:
   ChartsPage* page() const { return window->TabSheet2; }
-  PlotView* plot() const { return page()->plot(); }
+  PlotView* plot() const { return PlotOf(page()); }
   QCheckBox* showBox() const { return window->TabSheet5->showChartsBox(); }
   QStringList visibleTabs() const {
     QStringList tabs;
@@ -128,7 +129,7 @@ TEST_F(ChartsPageTest, TheChoiceIsKeptInTheSettingsFile) {
   start();
   EXPECT_FALSE(settings::IniFile(settings.path()).has("Options", "ShowCharts"));
   showBox()->setChecked(true);
-  page()->spanList()->setCurrentIndex(2);
+  SpanListOf(page())->setCurrentIndex(2);
   window->close();
   window.reset();
   EXPECT_EQ(settings::IniFile(settings.path()).readInteger("Options", "ShowCharts", -1), 1);
@@ -136,7 +137,7 @@ TEST_F(ChartsPageTest, TheChoiceIsKeptInTheSettingsFile) {
   start();
   EXPECT_TRUE(showBox()->isChecked());
   EXPECT_TRUE(window->PageControl1->isTabVisible(1));
-  EXPECT_EQ(page()->spanList()->currentIndex(), 2);
+  EXPECT_EQ(SpanListOf(page())->currentIndex(), 2);
   showBox()->setChecked(false);
   window->close();
   window.reset();
@@ -191,7 +192,7 @@ TEST_F(ChartsPageTest, PlayStopFreezesTheViewWhileTheDataIsKept) {
   for (int i = 0; i < 100; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
   EXPECT_TRUE(plot()->live());
   EXPECT_EQ(plot()->viewTo(), plot()->viewFrom() + 10000);
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   EXPECT_EQ(window->PlayStop, 1);
   EXPECT_FALSE(plot()->live());
   const std::int64_t from = plot()->viewFrom();
@@ -205,7 +206,7 @@ TEST_F(ChartsPageTest, PlayStopFreezesTheViewWhileTheDataIsKept) {
   EXPECT_TRUE(plot()->live());
   EXPECT_GT(plot()->viewFrom(), from);
   // A double click on a stopped plot returns to the live view.
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   QTest::mouseDClick(plot(), Qt::LeftButton, {}, plot()->plotRect().center());
   EXPECT_EQ(window->PlayStop, 0);
   EXPECT_TRUE(plot()->live());
@@ -214,7 +215,7 @@ TEST_F(ChartsPageTest, PlayStopFreezesTheViewWhileTheDataIsKept) {
 TEST_F(ChartsPageTest, WheelZoomsAroundThePointerDragPansShiftWheelZoomsValues) {
   startShown();
   for (int i = 0; i < 2000; ++i) measure(static_cast<float>(i % 100), 1000000 + i * 15);
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   const QRect r = plot()->plotRect();
   const QPointF at(r.left() + r.width() / 4.0, r.center().y());
   const auto timeAt = [&](double x) {
@@ -261,7 +262,7 @@ TEST_F(ChartsPageTest, TheReadoutShowsTheNearestSampleAsTheDisplayPageWritesIt) 
   measure(12.5f, 1000000);
   measure(std::numeric_limits<float>::quiet_NaN(), 1000015);
   measure(std::numeric_limits<float>::infinity(), 1000030);
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   plot()->showRange(1000000, 1000030);
   const QRect r = plot()->plotRect();
   auto valueAt = [&](double share) {
@@ -271,7 +272,7 @@ TEST_F(ChartsPageTest, TheReadoutShowsTheNearestSampleAsTheDisplayPageWritesIt) 
   EXPECT_EQ(valueAt(0.1), "12.5000 N");
   EXPECT_EQ(valueAt(0.5), "NAN N");
   EXPECT_EQ(valueAt(0.95), "INF N");
-  page()->seriesBox(SeriesKind::Max)->setChecked(true);
+  SeriesBoxOf(page(), SeriesKind::Max)->setChecked(true);
   EXPECT_EQ(plot()->readoutAt(r.left()).split('\n').value(2), "99999.0000");
   // The automatic scale took no notice of the values that are not finite.
   EXPECT_TRUE(std::isfinite(plot()->valueRange().high));
@@ -284,8 +285,8 @@ TEST_F(ChartsPageTest, TheSecondCursorGivesTheDifferencesToThePointer) {
   startShown();
   measure(100, 1000000);
   measure(112.5f, 1001250);
-  page()->seriesBox(SeriesKind::Counter)->setChecked(true);
-  page()->playStopButton()->click();
+  SeriesBoxOf(page(), SeriesKind::Counter)->setChecked(true);
+  PlayStopOf(page())->click();
   plot()->showRange(1000000, 1001251);
   const QRect r = plot()->plotRect();
   QTest::mouseClick(plot(), Qt::LeftButton, Qt::ControlModifier, QPoint(r.left() + 2, r.center().y()));
@@ -307,7 +308,7 @@ TEST_F(ChartsPageTest, TheSecondCursorGivesTheDifferencesToThePointer) {
 TEST_F(ChartsPageTest, RectangleZoomKeysAndBackspaceUndo) {
   startShown();
   for (int i = 0; i <= 100; ++i) measure(static_cast<float>(i), 1000000 + i * 10);
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   plot()->showRange(1000000, 1001000);
   plot()->grab();
   const QRect r = plot()->plotRect();
@@ -350,20 +351,20 @@ TEST_F(ChartsPageTest, AFixedValueRangeIsValidatedLikeTheConfigurationPage) {
   startShown();
   measure(5, 1000000);
   measure(7, 1000015);
-  page()->autoScaleBox()->setChecked(false);
-  page()->minimumBox()->setText("-2,5");
-  page()->maximumBox()->setText("10");
+  AutoScaleOf(page())->setChecked(false);
+  MinimumOf(page())->setText("-2,5");
+  MaximumOf(page())->setText("10");
   window->setDecimalSeparator(QLatin1Char(','));
-  page()->autoScaleBox()->setChecked(true);
-  page()->autoScaleBox()->setChecked(false);
+  AutoScaleOf(page())->setChecked(true);
+  AutoScaleOf(page())->setChecked(false);
   plot()->grab();  // painted as it stands
-  EXPECT_FALSE(page()->minimumBox()->invalid());
+  EXPECT_FALSE(MinimumOf(page())->invalid());
   EXPECT_DOUBLE_EQ(plot()->valueRange().low, -2.5);
   EXPECT_DOUBLE_EQ(plot()->valueRange().high, 10);
-  page()->maximumBox()->setText("ten");
-  emit page()->maximumBox()->editingFinished();
-  EXPECT_TRUE(page()->maximumBox()->invalid());
-  EXPECT_FALSE(page()->minimumBox()->invalid());
+  MaximumOf(page())->setText("ten");
+  emit MaximumOf(page())->editingFinished();
+  EXPECT_TRUE(MaximumOf(page())->invalid());
+  EXPECT_FALSE(MinimumOf(page())->invalid());
   plot()->grab();
   EXPECT_LT(plot()->valueRange().high, 10);  // not used: automatic again
 }
@@ -373,7 +374,7 @@ TEST_F(ChartsPageTest, SavesThePlotAsAPictureAndRefusesWhatIsNoFile) {
   for (int i = 0; i < 50; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
   QTemporaryDir dir;
   page()->exports().chooseImageFile = [&] { return dir.filePath("plot"); };
-  page()->saveImageButton()->click();
+  SaveImageOf(page())->click();
   QImage saved(dir.filePath("plot.png"));
   ASSERT_FALSE(saved.isNull());
   // The plot, with its title and legend above it.
@@ -393,11 +394,11 @@ TEST_F(ChartsPageTest, SavesThePlotAsAPictureAndRefusesWhatIsNoFile) {
 TEST_F(ChartsPageTest, SavesThePictureAsAPdfWithItsLegendAndCopiesIt) {
   startShown();
   page()->wallClockMs = [] { return std::int64_t{1796889600000}; };  // the picture's date, read twice alike
-  page()->seriesBox(SeriesKind::Counter)->setChecked(true);
+  SeriesBoxOf(page(), SeriesKind::Counter)->setChecked(true);
   for (int i = 0; i < 50; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
   QTemporaryDir dir;
   page()->exports().chooseImageFile = [&] { return dir.filePath("plot.pdf"); };
-  page()->saveImageButton()->click();
+  SaveImageOf(page())->click();
   QFile pdf(dir.filePath("plot.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
@@ -450,7 +451,7 @@ TEST_F(ChartsPageTest, ARecordFileOpensForReview) {
     f.write("some foreign line\r\nand another\r\n");
   }
   page()->chooseReviewFile = [&] { return path; };
-  page()->openFileButton()->click();
+  OpenFileOf(page())->click();
   ASSERT_TRUE(page()->reviewing());
   EXPECT_EQ(window->PlayStop, 1);  // it opens stopped
   EXPECT_FALSE(plot()->live());
@@ -462,11 +463,11 @@ TEST_F(ChartsPageTest, ARecordFileOpensForReview) {
     EXPECT_EQ(h.time(i) - h.time(0), (run * 10 + static_cast<int>(i % 5)) * 1000) << i;  // the records' clock
     EXPECT_EQ(h.gapBefore(i), i == 5) << i;
   }
-  EXPECT_TRUE(page()->seriesBox(SeriesKind::Counter)->isVisible());
-  EXPECT_FALSE(page()->seriesBox(SeriesKind::Out1)->isVisible());  // a column the file lacks
+  EXPECT_TRUE(SeriesBoxOf(page(), SeriesKind::Counter)->isVisible());
+  EXPECT_FALSE(SeriesBoxOf(page(), SeriesKind::Out1)->isVisible());  // a column the file lacks
   EXPECT_TRUE(panel(0).endsWith("run.csv: 10 records in 2 runs read, 2 lines skipped")) << panel(0).toStdString();
   // Play: back to the live view.
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   EXPECT_FALSE(page()->reviewing());
   EXPECT_TRUE(plot()->live());
 }

@@ -2,6 +2,7 @@
 // dialogs that ask about the file they will write, zoom within limits and
 // back to the whole, the reviewed file's name, and texts that fit.
 #include "capture/ui/capture_panel.h"
+#include "chart/ui/charts_controls.h"
 #include "chart/ui/charts_page.h"
 #include "i18n/counted_text.h"
 #include "protocol/codecs.h"
@@ -29,7 +30,7 @@ namespace {
 class ChartsReview : public testing::WindowFixture {
  protected:
   ChartsPage* page() const { return window->TabSheet2; }
-  PlotView* plot() const { return page()->plot(); }
+  PlotView* plot() const { return PlotOf(page()); }
   void startShown() {
     plugInstrument();
     start();
@@ -80,9 +81,9 @@ QByteArray TwoRuns() {
 TEST_F(ChartsReview, AFileThatIsNoRecordFileIsSaidToBeOneAndLeavesTheReviewAsItWas) {
   startShown();
   ASSERT_TRUE(page()->load(write("run.csv", TwoRuns())));
-  EXPECT_EQ(page()->fileLabel()->text(), "run.csv");
-  EXPECT_TRUE(page()->fileLabel()->isVisible());
-  EXPECT_FALSE(page()->spanList()->isVisible());
+  EXPECT_EQ(FileLabelOf(page())->text(), "run.csv");
+  EXPECT_TRUE(FileLabelOf(page())->isVisible());
+  EXPECT_FALSE(SpanListOf(page())->isVisible());
   QByteArray noise;
   std::uint32_t x = 7;
   for (int i = 0; i < 200000; ++i) {
@@ -93,7 +94,7 @@ TEST_F(ChartsReview, AFileThatIsNoRecordFileIsSaidToBeOneAndLeavesTheReviewAsItW
     EXPECT_FALSE(page()->load(other));
     EXPECT_EQ(panel(0), message("IDS_CHART_NOT_RECORDS").arg(other));
     EXPECT_EQ(page()->reviewPath(), dir.filePath("run.csv"));
-    EXPECT_EQ(page()->fileLabel()->text(), "run.csv");
+    EXPECT_EQ(FileLabelOf(page())->text(), "run.csv");
     EXPECT_EQ(page()->reviewHistory()->size(), 10u);
   }
 }
@@ -103,14 +104,14 @@ TEST_F(ChartsReview, AFileThatIsNoRecordFileIsSaidToBeOneAndLeavesTheReviewAsItW
 // something is drawn.
 TEST_F(ChartsReview, WhenNoTickedSeriesIsInTheFileTheFirstPresentIsTicked) {
   startShown();
-  ASSERT_TRUE(page()->seriesBox(SeriesKind::Tens)->isChecked());
-  ASSERT_FALSE(page()->seriesBox(SeriesKind::Counter)->isChecked());
+  ASSERT_TRUE(SeriesBoxOf(page(), SeriesKind::Tens)->isChecked());
+  ASSERT_FALSE(SeriesBoxOf(page(), SeriesKind::Counter)->isChecked());
   ASSERT_TRUE(page()->load(write("default.csv", "Date;Time;No.;Enkoder;\r\n10-12-2026;9:0:0:0;0;5.00;\r\n")));
-  EXPECT_TRUE(page()->seriesBox(SeriesKind::Counter)->isChecked());
+  EXPECT_TRUE(SeriesBoxOf(page(), SeriesKind::Counter)->isChecked());
   EXPECT_TRUE(plot()->seriesVisible(1));
   // A file with a ticked series changes no tick.
   ASSERT_TRUE(page()->load(write("both.csv", "No.;Tensometr;Enkoder;\r\n0;1.00;2.00;\r\n")));
-  EXPECT_TRUE(page()->seriesBox(SeriesKind::Counter)->isChecked());
+  EXPECT_TRUE(SeriesBoxOf(page(), SeriesKind::Counter)->isChecked());
 }
 
 // The save dialogs open where the last file was saved, whichever dialog
@@ -121,12 +122,12 @@ TEST_F(ChartsReview, SaveDialogsOpenInTheFolderSavedToLast) {
   const QString before = page()->exports().saveDialogFolder();
   ASSERT_TRUE(QDir().mkpath(dir.filePath("exports")));
   page()->exports().chooseResultsFile = [&] { return dir.filePath("exports/batch"); };
-  page()->capturePanel()->exportButton()->click();
+  CapturePanelOf(page())->exportButton()->click();
   EXPECT_EQ(page()->exports().saveDialogFolder(), dir.filePath("exports"));
   EXPECT_NE(before, dir.filePath("exports"));
   // A cancelled dialog changes nothing.
   page()->exports().chooseImageFile = [] { return QString(); };
-  page()->saveImageButton()->click();
+  SaveImageOf(page())->click();
   EXPECT_EQ(page()->exports().saveDialogFolder(), dir.filePath("exports"));
 }
 
@@ -145,8 +146,8 @@ TEST_F(ChartsReview, SaveDialogsAskAboutTheFileThatWillBeWritten) {
   };
   page()->exports().chooseResultsFile = [&] { return dir.filePath("results"); };
   page()->exports().chooseImageFile = [&] { return dir.filePath("plot"); };
-  page()->capturePanel()->exportButton()->click();
-  page()->saveImageButton()->click();
+  CapturePanelOf(page())->exportButton()->click();
+  SaveImageOf(page())->click();
   EXPECT_EQ(asked, QStringList({dir.filePath("results.csv"), dir.filePath("plot.png")}));
   {
     QFile kept(earlier);  // closed again: Windows replaces no file that is open
@@ -154,14 +155,14 @@ TEST_F(ChartsReview, SaveDialogsAskAboutTheFileThatWillBeWritten) {
     EXPECT_EQ(kept.readAll(), "the earlier batch\r\n");  // declined: untouched
   }
   replace = true;
-  page()->capturePanel()->exportButton()->click();
+  CapturePanelOf(page())->exportButton()->click();
   QFile replaced(earlier);
   ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
   EXPECT_TRUE(replaced.readAll().startsWith("Direction;Start level"));
   // A new file is written without a question.
   asked.clear();
   page()->exports().chooseResultsFile = [&] { return dir.filePath("new"); };
-  page()->capturePanel()->exportButton()->click();
+  CapturePanelOf(page())->exportButton()->click();
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_TRUE(QFile::exists(dir.filePath("new.csv")));
 }
@@ -184,7 +185,7 @@ TEST_F(ChartsReview, ZoomStaysWithinLimitsAndFitAllShowsTheWhole) {
   plot()->grab();
   EXPECT_GT(plot()->valueRange().high, plot()->valueRange().low);
 
-  page()->fitAllButton()->click();
+  FitAllOf(page())->click();
   EXPECT_EQ(plot()->viewFrom(), first);
   EXPECT_EQ(plot()->viewTo(), last + 1);
   wheel(120);
@@ -198,10 +199,10 @@ TEST_F(ChartsReview, ZoomStaysWithinLimitsAndFitAllShowsTheWhole) {
   EXPECT_EQ(plot()->viewFrom(), first);
   EXPECT_EQ(plot()->viewTo(), last + 1);
   // Play is what leaves it.
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   EXPECT_FALSE(page()->reviewing());
-  EXPECT_FALSE(page()->fileLabel()->isVisible());
-  EXPECT_TRUE(page()->spanList()->isVisible());
+  EXPECT_FALSE(FileLabelOf(page())->isVisible());
+  EXPECT_TRUE(SpanListOf(page())->isVisible());
 }
 
 // The texts of the page fit their places, in both languages.
@@ -210,20 +211,20 @@ TEST_F(ChartsReview, TextsFitTheirPlaces) {
   for (int n = 0; n < 1200; ++n) measure(n % 100 < 10 ? 0.0f : static_cast<float>(n % 100), 1000000 + n * 15);
   for (int language : {1, 2}) {
     window->LangCombo1Change(language - 1);
-    QComboBox* span = page()->spanList();
+    QComboBox* span = SpanListOf(page());
     for (int i = 0; i < span->count(); ++i) {
       const int room = span->width() - span->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
       EXPECT_LE(span->fontMetrics().horizontalAdvance(span->itemText(i)), room) << span->itemText(i).toStdString();
     }
-    QTableView* table = page()->capturePanel()->table();
+    QTableView* table = CapturePanelOf(page())->table();
     // As an item view lays a cell out: a margin on either side of its text.
     const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     EXPECT_LE(table->fontMetrics().horizontalAdvance("99999") + margin, table->columnWidth(0));
     EXPECT_LE(table->horizontalHeader()->fontMetrics().horizontalAdvance(
-                  page()->capturePanel()->results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                  CapturePanelOf(page())->results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) +
                   margin,
               table->columnWidth(0));
-    QPushButton* fit = page()->fitAllButton();
+    QPushButton* fit = FitAllOf(page());
     EXPECT_LE(fit->fontMetrics().horizontalAdvance(fit->text()) + 8, fit->width()) << fit->text().toStdString();
   }
   window->LangCombo1Change(0);
@@ -235,7 +236,7 @@ TEST_F(ChartsReview, TextsFitTheirPlaces) {
 TEST_F(ChartsReview, TheReadoutAndTheLabelsLeaveTheDataAndEachOtherInSight) {
   startShown();
   for (int i = 0; i < 400; ++i) measure(i > 150 && i < 250 ? 1000.0f : 0.0f, 1000000 + i * 15);
-  page()->playStopButton()->click();
+  PlayStopOf(page())->click();
   plot()->showRange(1000000, 1000000 + 400 * 15);
   const QRect r = plot()->plotRect();
   const QPoint over(r.left() + r.width() * 175 / 400, r.center().y());

@@ -4,6 +4,7 @@
 // instrument that never says it and for a file under review.
 #include "app/program_settings_page.h"
 #include "capture/ui/capture_panel.h"
+#include "chart/ui/charts_controls.h"
 #include "chart/ui/charts_page.h"
 #include "config/ui/config_page.h"
 #include "protocol/message_codes.h"
@@ -57,15 +58,15 @@ class UnitOnCharts : public testing::WindowFixture {
   }
   // Everything the page shows of the unit, as one text per place.
   void expectShown(const QString& symbol) {
-    EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Start)->text(), "Start level [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Upper)->text(), "Upper limit [" + symbol + "]");
-    EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Break)->text(), "Break [%]");
-    const capture::CaptureResultsModel* results = page()->capturePanel()->results();
+    EXPECT_EQ(PlotOf(page())->valueTitle(), "Tensometric [" + symbol + "]");
+    EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Start)->text(), "Start level [" + symbol + "]");
+    EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Upper)->text(), "Upper limit [" + symbol + "]");
+    EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Break)->text(), "Break [%]");
+    const capture::CaptureResultsModel* results = CapturePanelOf(page())->results();
     EXPECT_EQ(results->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak [" + symbol + "]");
     EXPECT_EQ(results->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration [s]");
     // The headings that grew still fit their columns.
-    const QTableView* table = page()->capturePanel()->table();
+    const QTableView* table = CapturePanelOf(page())->table();
     for (const int c : {3, 5, 6, 7}) {
       const QString heading = results->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       EXPECT_GT(table->columnWidth(c), table->horizontalHeader()->fontMetrics().horizontalAdvance(heading)) << c;
@@ -136,11 +137,11 @@ TEST_F(UnitOnCharts, AnInstrumentThatNeverSaysItIsUsedWithTheUnitUnknown) {
   }
   EXPECT_TRUE(connected());
   EXPECT_EQ(window->unit(), ForceUnit::Unknown);
-  EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric (unit unknown)");
-  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Start)->text(), "Start level");
-  EXPECT_EQ(page()->capturePanel()->results()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak");
+  EXPECT_EQ(PlotOf(page())->valueTitle(), "Tensometric (unit unknown)");
+  EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Start)->text(), "Start level");
+  EXPECT_EQ(CapturePanelOf(page())->results()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak");
   window->LangCombo1Change(0);  // Polish
-  EXPECT_EQ(page()->plot()->valueTitle(), "Tensometr (jednostka nieznana)");
+  EXPECT_EQ(PlotOf(page())->valueTitle(), "Tensometr (jednostka nieznana)");
 }
 
 TEST_F(UnitOnCharts, AFileUnderReviewHasNoUnitAndLiveGetsItBack) {
@@ -153,11 +154,11 @@ TEST_F(UnitOnCharts, AFileUnderReviewHasNoUnitAndLiveGetsItBack) {
   file.write("Date;Time;Tensometr;\r\n10-12-2026;8:30:5:7;12.50;\r\n10-12-2026;8:30:5:27;13.50;\r\n");
   file.close();
   ASSERT_TRUE(page()->load(file.fileName()));
-  EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric (unit unknown)");
-  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Lower)->text(), "Lower limit");
-  page()->playStopButton()->click();  // back to live
-  EXPECT_EQ(page()->plot()->valueTitle(), "Tensometric [N]");
-  EXPECT_EQ(page()->capturePanel()->label(capture::CapturePanel::Lower)->text(), "Lower limit [N]");
+  EXPECT_EQ(PlotOf(page())->valueTitle(), "Tensometric (unit unknown)");
+  EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Lower)->text(), "Lower limit");
+  PlayStopOf(page())->click();  // back to live
+  EXPECT_EQ(PlotOf(page())->valueTitle(), "Tensometric [N]");
+  EXPECT_EQ(CapturePanelOf(page())->label(capture::CapturePanel::Lower)->text(), "Lower limit [N]");
 }
 
 }  // namespace

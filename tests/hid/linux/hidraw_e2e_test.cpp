@@ -184,9 +184,9 @@ TEST_F(Hidraw, ReaderReportsErrorsAfterUnplugUntilReleased) {
     int errors = 0;
     int reports = 0;
     device->setReaderSleepTime(20);
-    device->setReadErrorHandler(ReadErrorHandler::from([&](HidDevice&, std::uint32_t) { ++errors; }));
+    device->setReadErrorHandler(ReadErrorHandler::From([&](HidDevice&, std::uint32_t) { ++errors; }));
     device->setReportHandler(
-        ReportHandler::from([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) { ++reports; }));
+        ReportHandler::From([&](HidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) { ++reports; }));
     std::vector<std::uint8_t> poll(64, 0);
     poll[0] = 1;
     poll[1] = protocol::kReadMeasurement;

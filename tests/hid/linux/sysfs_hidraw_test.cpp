@@ -107,7 +107,7 @@ TEST_P(Identity, SerialNumberAndPort) {
   HidDevice* device = nullptr;
   ASSERT_TRUE(controller.ClaimDeviceByIndex(device, 0));
   EXPECT_EQ(device->SerialNumber(), c.expectedSerial);
-  EXPECT_EQ(device->PortPath(), c.expectedPort);
+  EXPECT_EQ(device->portPath(), c.expectedPort);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Identity,
@@ -141,8 +141,8 @@ TEST_F(Sysfs, UnopenableNodeIsIdentifiedButNotOpenedForReadWrite) {
   EXPECT_EQ(device->VendorID(), 0x1209);
   EXPECT_EQ(device->VersionNumber(), 0x0205);
   EXPECT_EQ(device->ProductName(), u"VESTRIX");
-  EXPECT_EQ(device->GetCaps().inputReportByteLength, 64);
-  EXPECT_EQ(device->GetCaps().outputReportByteLength, 64);
+  EXPECT_EQ(device->caps().inputReportByteLength, 64);
+  EXPECT_EQ(device->caps().outputReportByteLength, 64);
 }
 
 TEST_F(Sysfs, ReadWriteOpensWhenTheNodeExists) {

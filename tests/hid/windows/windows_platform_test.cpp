@@ -223,7 +223,7 @@ TEST(WindowsPlatform, TheControllerPassesOnEveryChange) {
   loop::QtGuiThread gui;
   HidDeviceController controller(platform, gui);
   int passes = 0;
-  controller.setOnDeviceChange(HidDeviceController::NotifyHandler::from([&](HidDeviceController&) { ++passes; }));
+  controller.setOnDeviceChange(HidDeviceController::NotifyHandler::From([&](HidDeviceController&) { ++passes; }));
   ASSERT_TRUE(testing::PumpUntil([&] { return passes >= 1; }));
   EXPECT_EQ(controller.deviceCount(), static_cast<int>(platform.scan().size()));
   ::PostMessageW(platform.changeWindow(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);

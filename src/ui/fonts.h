@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vestrix::app {
+namespace vestrix::ui {
 
 // Makes the window's font families available: the free Tahoma-compatible
 // font of the wine fonts is not indexed by fontconfig, so it is loaded from
@@ -8,4 +8,4 @@ namespace vestrix::app {
 // exists.
 void LoadApplicationFonts();
 
-}  // namespace vestrix::app
+}  // namespace vestrix::ui

@@ -1,10 +1,10 @@
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
-namespace vestrix::app {
+namespace vestrix::ui {
 
 void LoadApplicationFonts() {
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
@@ -14,4 +14,4 @@ void LoadApplicationFonts() {
   QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
-}  // namespace vestrix::app
+}  // namespace vestrix::ui
