@@ -20,21 +20,6 @@
 
 namespace vestrix::chart {
 
-namespace {
-
-// A legend entry in its series' colour.
-void Colour(QWidget* box, QColor colour) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::ButtonText, colour);
-  box->setPalette(palette);
-  QFont font = box->font();
-  font.setBold(true);
-  box->setFont(font);
-}
-
-}  // namespace
-
 ChartsPage::ChartsPage(const std::uint8_t& playStop, ChartsHost& host, QWidget* parent)
     : QWidget(parent), playStop_(playStop), host_(host), review_(host) {
   setObjectName(QStringLiteral("TabSheet2"));
@@ -100,15 +85,7 @@ void ChartsPage::build() {
   statistics_ = ui::Place<capture::StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
   statistics_->hide();
   capturePanel_ = ui::Place<capture::CapturePanel>(this, "CapturePanel", 0, 312, 615, 252);
-  for (int k = 0; k < kSeriesKinds; ++k) {
-    const auto kind = static_cast<SeriesKind>(k);
-    auto* box = new QCheckBox(QString::fromLatin1(SeriesCaption(kind)), this);
-    box->setObjectName(QString::fromLatin1(SeriesControl(kind)));
-    Colour(box, SeriesColour(kind));
-    connect(box, &QCheckBox::toggled, this, [this, kind](bool on) { seriesToggled(kind, on); });
-    seriesBoxes_[static_cast<std::size_t>(k)] = box;
-  }
-  seriesBox(SeriesKind::Tens)->setChecked(true);
+  legend_ = std::make_unique<SeriesLegend>(*this, *plot_);
   connect(plot_, &PlotView::liveRequested, this, [this] {
     if (reviewing()) {
       fitAll();
@@ -116,21 +93,13 @@ void ChartsPage::build() {
       emit liveRequested();
     }
   });
-  showSeriesOf(kLiveSeries, AllPresent());
+  legend_->show(kLiveSeries, AllPresent());
   plot_->showLive(span());
 }
 
-std::uint32_t ChartsPage::seriesShown() const {
-  std::uint32_t bits = 0;
-  for (int k = 0; k < kSeriesKinds; ++k) {
-    if (seriesBox(static_cast<SeriesKind>(k))->isChecked()) bits |= 1U << k;
-  }
-  return bits;
-}
+std::uint32_t ChartsPage::seriesShown() const { return legend_->ticked(); }
 
-void ChartsPage::showSeries(std::uint32_t bits) {
-  for (int k = 0; k < kSeriesKinds; ++k) seriesBox(static_cast<SeriesKind>(k))->setChecked((bits & (1U << k)) != 0);
-}
+void ChartsPage::showSeries(std::uint32_t bits) { legend_->tick(bits); }
 
 void ChartsPage::buildParts() {
   capture_ = new capture::CaptureController(host_, review_, {plot_, overlay_, statistics_, capturePanel_}, this);
@@ -175,7 +144,7 @@ void ChartsPage::setCapacity(std::size_t samples) {
 
 // The legend holds the entries of the series shown, side by side.
 void ChartsPage::languageChanged() {
-  showSeriesOf(reviewing() ? kFileSeries : kLiveSeries, present_);
+  legend_->relayout();
   showUnit();
   capture_->languageChanged();
 }
@@ -190,34 +159,10 @@ void ChartsPage::setUnit(measure::ForceUnit unit) {
 // The strain-gauge input is the first series, live and under review alike.
 void ChartsPage::showUnit() {
   const QString symbol = measure::UnitSymbol(unit());
-  plot_->setValueTitle(measure::WithUnit(seriesBox(SeriesKind::Tens)->text(), unit(),
-                                         host_.message(QStringLiteral("TXT_UNIT_UNKNOWN"))));
+  plot_->setValueTitle(
+      measure::WithUnit(legend_->caption(SeriesKind::Tens), unit(), host_.message(QStringLiteral("TXT_UNIT_UNKNOWN"))));
   plot_->setSeriesUnit(0, symbol);
   capture_->setUnitSymbol(symbol);
-}
-
-void ChartsPage::showSeriesOf(const SeriesList& series, const SeriesPresence& present) {
-  present_ = present;
-  for (QCheckBox* box : seriesBoxes_) box->hide();
-  int left = 4;
-  for (std::size_t i = 0; i < series.size(); ++i) {
-    QCheckBox* box = seriesBox(series[i]);
-    plot_->setSeriesColour(static_cast<int>(i), SeriesColour(series[i]));
-    plot_->setSeriesOnRightAxis(static_cast<int>(i), !IsForce(series[i]));
-    plot_->setSeriesVisible(static_cast<int>(i), present[i] && box->isChecked());
-    if (!present[i]) continue;
-    box->adjustSize();
-    box->move(left, 35);
-    box->show();
-    left += box->width() + 10;
-  }
-}
-
-void ChartsPage::seriesToggled(SeriesKind kind, bool visible) {
-  const SeriesList& shown = reviewing() ? kFileSeries : kLiveSeries;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == kind) plot_->setSeriesVisible(static_cast<int>(i), visible);
-  }
 }
 
 std::int64_t ChartsPage::span() const {
@@ -294,7 +239,7 @@ void ChartsPage::followFlag() {
     if (reviewing()) {
       review_.end();
       showReviewName();
-      showSeriesOf(kLiveSeries, AllPresent());
+      legend_->show(kLiveSeries, AllPresent());
       showUnit();
       capture_->showResults();
       capture_->showOpenTest();
@@ -328,18 +273,9 @@ bool ChartsPage::load(const QString& path) {
   if (!review_.load(path, this)) return false;
   showReviewName();
   showUnit();
-  // Something is drawn: when none of the ticked series is in the file, the
-  // first one that is gets ticked.
-  const SeriesPresence& present = review_.present();
-  bool anyShown = false;
-  for (std::size_t i = 0; i < kFileSeries.size(); ++i) anyShown |= present[i] && seriesBox(kFileSeries[i])->isChecked();
-  for (std::size_t i = 0; i < kFileSeries.size() && !anyShown; ++i) {
-    if (present[i]) {
-      seriesBox(kFileSeries[i])->setChecked(true);
-      anyShown = true;
-    }
-  }
-  showSeriesOf(kFileSeries, present);
+  // Something is drawn: one of the file's series at least is ticked.
+  legend_->tickOneOf(kFileSeries, review_.present());
+  legend_->show(kFileSeries, review_.present());
   const history::SampleHistory& file = *review_.history();
   plot_->setHistory(&file, review_.base());
   capture_->reviewChanged();
@@ -352,13 +288,8 @@ PictureTexts ChartsPage::pictureTexts() const {
   PictureTexts texts;
   texts.title = reviewing() ? QFileInfo(reviewPath()).fileName() : host_.message(QStringLiteral("TXT_PICTURE_LIVE"));
   texts.date = QString::fromUtf8(clock::IsoText(wallClockMs()));  // as the results file writes times
-  const SeriesList& shown = reviewing() ? kFileSeries : kLiveSeries;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (!plot_->seriesVisible(static_cast<int>(i))) continue;
-    // The strain-gauge input as the value axis names it, with its unit.
-    const QString name = i == 0 ? plot_->valueTitle() : seriesBox(shown[i])->text();
-    texts.legend.emplace_back(name.isEmpty() ? seriesBox(shown[i])->text() : name, SeriesColour(shown[i]));
-  }
+  // The strain-gauge input as the value axis names it, with its unit.
+  texts.legend = legend_->entries(plot_->valueTitle());
   return texts;
 }
 

@@ -11,6 +11,7 @@
 #include "chart/plot_view.h"
 #include "chart/review_session.h"
 #include "chart/ui/chart_exports.h"
+#include "chart/ui/series_legend.h"
 #include "history/sample_history.h"
 #include "measure/force_unit.h"
 #include "protocol/measurement_sample.h"
@@ -133,9 +134,6 @@ class ChartsPage : public QWidget, public ui::WindowPage {
  private:
   void build();
   void buildParts();
-  void showSeriesOf(const SeriesList& series, const SeriesPresence& present);
-  void seriesToggled(SeriesKind kind, bool visible);
-  QCheckBox* seriesBox(SeriesKind kind) const { return seriesBoxes_[static_cast<std::size_t>(kind)]; }
   void applySpan();
   std::int64_t span() const;
   // The unit of what is shown on the axis, the readout and the capture.
@@ -156,7 +154,6 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   bool newRun_ = true;
   bool shown_ = true;
   measure::ForceUnit liveUnit_ = measure::ForceUnit::Unknown;
-  SeriesPresence present_ = AllPresent();
   ReviewSession review_;
   QString lastReviewed_;  // the file last chosen for review, opened or not
 
@@ -165,7 +162,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   capture::StatisticsView* statistics_;
   QPushButton* playStopButton_;
   QComboBox* spanList_;
-  std::array<QCheckBox*, kSeriesKinds> seriesBoxes_{};
+  std::unique_ptr<SeriesLegend> legend_;
   QCheckBox* autoScaleBox_;
   ui::NumberEdit* minimumBox_;
   ui::NumberEdit* maximumBox_;
