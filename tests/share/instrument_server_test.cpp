@@ -83,7 +83,9 @@ TEST_F(InstrumentServerTest, AClientThatNeverReadsIsLetGoAndTheOthersGetEveryLin
     // the silent one falls behind, and the server never waits for it.
     if (k % 10 == 9) {
       const std::size_t behind = static_cast<std::size_t>(std::max(0, k + 1 - 20)) + hello;
-      ASSERT_TRUE(PumpUntil([&] { return first.lines.size() >= behind && second.lines.size() >= behind; }, 30000));
+      ASSERT_TRUE(PumpUntil([&] { return first.lines.size() >= behind && second.lines.size() >= behind; }, 30000))
+          << "at " << k << ": " << first.lines.size() << (first.closed ? " (closed) " : " ") << second.lines.size()
+          << (second.closed ? " (closed)" : "") << ", let go " << server->letGo();
     }
   }
   ASSERT_TRUE(

@@ -107,7 +107,11 @@ class PipeStream : public LocalStream {
 
   bool send(const std::string& bytes) override {
     if (pipe_ == INVALID_HANDLE_VALUE) return false;
-    if (queue_.size() + bytes.size() > limit_) {
+    // The bytes waiting beyond the write the system holds count, as those a
+    // socket did not take do: a write the system has not finished is not
+    // the client falling behind (under wine it finishes late, and readers
+    // that kept up were let go).
+    if (waiting() + bytes.size() > limit_) {
       overflowed_ = true;
       end();
       return false;
@@ -118,10 +122,11 @@ class PipeStream : public LocalStream {
   }
   void close() override { end(); }
   bool isOpen() const override { return pipe_ != INVALID_HANDLE_VALUE; }
-  std::size_t queued() const override { return queue_.size(); }
+  std::size_t queued() const override { return waiting(); }
   bool overflowed() const override { return overflowed_; }
 
  private:
+  std::size_t waiting() const { return queue_.size() - (writePending_ ? inFlight_.size() : 0); }
   void startRead() {
     if (pipe_ == INVALID_HANDLE_VALUE || readPending_) return;
     ::ResetEvent(reading_.hEvent);
