@@ -168,13 +168,26 @@ std::vector<CommandSpec> MakeCommands() {
         {"--after", "SECONDS", "samples kept after a test"},
         {"--lower", "PEAK", "the lowest peak that passes (empty: none)"},
         {"--upper", "PEAK", "the highest peak that passes (empty: none)"},
+        {"--method", "NAME",
+         "the rules of a kept test method (vestrix-cli methods list); the rule\n"
+         "options given beside it override its fields"},
+        {"--method-file", "FILE", "the rules of the method in a methods file (one method)"},
         {"--from", "FILE",
          "the tests of a record file instead of the instrument, judged as the\n"
          "Charts page judges a file under review"},
         {"--report", "FILE.pdf", "also write the test report (PDF)"},
         {"--language", "pl|en", "the report's language (default: the window's)"}},
-       "The rules not given are the Charts page's, from the window's settings file; a --direction\n"
-       "other than the page's turns its levels over (10 and 5 become -10 and -5)."},
+       "The rules not given are the method's, or else the Charts page's, from the window's settings\n"
+       "file; a --direction other than theirs turns the levels over (10 and 5 become -10 and -5)."},
+      {"methods",
+       "list | show NAME | export NAME FILE | import FILE",
+       1,
+       3,
+       "the test methods kept beside the settings: list, show, export, import",
+       {},
+       "Needs no instrument. show writes a method as its file; export writes it to FILE for\n"
+       "another PC; import takes the methods of FILE, and never replaces a method of the same\n"
+       "name that differs: it is refused whole."},
   };
 }
 

@@ -18,5 +18,7 @@ int TestsCommand(CommandContext& context);
 int ServeCommand(CommandContext& context);
 // What the parameters take, from the program's own table.
 int DescribeCommand(CommandContext& context);
+// The test methods kept beside the settings: list, show, export, import.
+int MethodsCommand(CommandContext& context);
 
 }  // namespace vestrix::cli

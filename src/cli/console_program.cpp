@@ -22,7 +22,7 @@ const std::map<std::string, Command> kRunners = {
     {"set", SetCommand},          {"tare", ActionCommand},
     {"calibrate", ActionCommand}, {"reset-minmax", ActionCommand},
     {"tests", TestsCommand},      {"describe", DescribeCommand},
-    {"serve", ServeCommand},
+    {"serve", ServeCommand},      {"methods", MethodsCommand},
 };
 
 void Note(ConsoleEnvironment& environment, const std::string& line) {

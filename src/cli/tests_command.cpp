@@ -7,9 +7,12 @@
 #include "cli/exit_code.h"
 #include "cli/measurement_run.h"
 #include "cli/report_program.h"
+#include "files/small_file.h"
 #include "history/history_capture.h"
 #include "history/review_loader.h"
 #include "measure/force_unit.h"
+#include "methods/method_book.h"
+#include "methods/method_file.h"
 #include "numbers/number_input.h"
 #include "options/command_line.h"
 #include "record/record_reader.h"
@@ -28,15 +31,48 @@ namespace {
 constexpr const char* kRuleOptions[capture::kRuleFields] = {"--start",  "--end",   "--break", "--longest",
                                                             "--before", "--after", "--lower", "--upper"};
 
-// The Charts page's rules as its settings file keeps them (numbers with a
-// point), each overridden by its option. A direction given against the
-// stored one turns the stored levels over: the tension levels 10 and 5 are
-// the compression levels -10 and -5.
+// The method --method names (kept beside the settings) or --method-file
+// holds, if either is given.
+std::optional<methods::Method> ChosenMethod(const CommandContext& context) {
+  const std::optional<std::string> name = context.args().value("--method");
+  const std::optional<std::string> path = context.args().value("--method-file");
+  if (name && path) throw CommandEnd{kUsage, "--method or --method-file, not both"};
+  if (name) {
+    const QString kept = methods::MethodsPathBeside(context.settingsFile());
+    const methods::MethodBook book = methods::LoadMethods(kept);
+    if (!book.error.isEmpty()) {
+      throw CommandEnd{kUsage, "cannot read the methods file " + kept.toStdString() + ": " + book.error.toStdString()};
+    }
+    const methods::Method* method = methods::FindMethod(book.methods, QString::fromStdString(*name));
+    if (method == nullptr) throw CommandEnd{kUsage, "no method is named '" + *name + "' in " + kept.toStdString()};
+    return *method;
+  }
+  if (!path) return std::nullopt;
+  const files::SmallFile file = files::ReadSmallFile(QString::fromStdString(*path), methods::kMaxMethodFileSize);
+  if (file.missing || !file.error.isEmpty()) {
+    throw CommandEnd{kUsage,
+                     "cannot read " + *path + ": " + (file.missing ? "no such file" : file.error.toStdString())};
+  }
+  const methods::MethodFileReading reading = methods::ReadMethodFile(file.content);
+  if (!reading.ok()) throw CommandEnd{kUsage, *path + ": " + reading.error.toStdString()};
+  if (reading.methods.size() != 1) {
+    throw CommandEnd{kUsage, *path + " holds " + std::to_string(reading.methods.size()) +
+                                 " methods: --method-file takes a file of one (vestrix-cli methods export)"};
+  }
+  return reading.methods.front();
+}
+
+// The rules of the method chosen, or else the Charts page's as its settings
+// file keeps them (numbers with a point), each overridden by its option. A
+// direction given against theirs turns their levels over: the tension
+// levels 10 and 5 are the compression levels -10 and -5.
 capture::CaptureSettings Rules(const CommandContext& context) {
   std::array<QString, capture::kRuleFields> texts;
   const settings::IniFile file(context.settingsFile());
+  const std::optional<methods::Method> method = ChosenMethod(context);
   const bool storedCompression =
-      std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureDirection))) == 1;
+      method ? method->rules.direction == capture::Direction::Compression
+             : std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureDirection))) == 1;
   const std::string direction =
       context.args().value("--direction").value_or(storedCompression ? "compression" : "tension");
   if (direction != "tension" && direction != "compression") {
@@ -44,9 +80,13 @@ capture::CaptureSettings Rules(const CommandContext& context) {
   }
   capture::CaptureSettings directed;
   directed.direction = direction == "compression" ? capture::Direction::Compression : capture::Direction::Tension;
-  for (int i = 0; i < capture::kRuleFields; ++i) {
-    const auto key = static_cast<settings::Key>(static_cast<int>(settings::Key::CaptureStart) + i);
-    texts[static_cast<std::size_t>(i)] = std::get<QString>(settings::Read(file, settings::Spec(key)));
+  if (method) {
+    texts = methods::RuleTexts(method->rules);
+  } else {
+    for (int i = 0; i < capture::kRuleFields; ++i) {
+      const auto key = static_cast<settings::Key>(static_cast<int>(settings::Key::CaptureStart) + i);
+      texts[static_cast<std::size_t>(i)] = std::get<QString>(settings::Read(file, settings::Spec(key)));
+    }
   }
   if ((directed.direction == capture::Direction::Compression) != storedCompression) {
     for (const capture::RuleField f : {capture::RuleField::Start, capture::RuleField::End}) {

@@ -55,11 +55,13 @@ expect '[--rate]' vestrix-cli watch --ra
 expect '[TensUnit]' vestrix-cli describe TensU
 expect '[pl]' vestrix-cli tests --report r.pdf --language p
 expect '[--influx-auth]' vestrix-cli watch --influx-a
+expect '[show]' vestrix-cli methods sh
+expect '[--method-file]' vestrix-cli tests --method-f
 
 # Every option a command's help lists is offered after the command, and
 # the word after each one that takes a value is taken as that value.
 commands=0
-for command in list watch record get set describe tare calibrate reset-minmax tests serve; do
+for command in list watch record get set describe tare calibrate reset-minmax tests serve methods; do
   commands=$((commands + 1))
   COMP_WORDS=(vestrix-cli "$command" --)
   COMP_CWORD=2
@@ -79,6 +81,6 @@ for command in list watch record get set describe tare calibrate reset-minmax te
     fi
   done < <("$cli" "$command" --help | sed -n 's/^  \(--[a-z-]*\)\( [A-Z|a-z,.]*[A-Z|][A-Za-z|,.]*\)\{0,1\} .*/\1\2/p')
 done
-[ "$commands" -eq 11 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
+[ "$commands" -eq 12 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "completion: all cases pass, every option of $commands commands' help completed"
 exit $((failures > 0))

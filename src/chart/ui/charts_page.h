@@ -41,8 +41,8 @@ namespace vestrix::chart {
 // still), the span of the live view, the legend that shows and hides each
 // series, the value axis (automatic or a fixed range), a button that saves
 // the plot as a picture and one that opens a record file for review. It
-// composes its parts: the capture under the plot, the file under review and
-// the exports.
+// composes its parts: the legend, the capture under the plot, the file
+// under review and the exports.
 class ChartsPage : public QWidget, public ui::WindowPage {
   Q_OBJECT
 
