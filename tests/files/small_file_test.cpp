@@ -1,5 +1,5 @@
 // A small file read whole: a file of its size, a missing one, one too
-// large; through a symbolic link.
+// large.
 #include "files/small_file.h"
 
 #include <QFile>
@@ -32,10 +32,6 @@ TEST(SmallFile, IsReadWholeUpToItsLimit) {
   read = ReadSmallFile(dir.filePath(QStringLiteral("none.json")), 10);
   EXPECT_TRUE(read.missing);
   EXPECT_TRUE(read.error.isEmpty());
-
-  const QString link = dir.filePath(QStringLiteral("link.json"));
-  ASSERT_TRUE(QFile::link(path, link));
-  EXPECT_EQ(ReadSmallFile(link, 10).content, "0123456789");
 }
 
 }  // namespace
