@@ -149,19 +149,39 @@ TEST_F(WindowsHid, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
   STARTUPINFOW start{};
   start.cb = sizeof start;
   PROCESS_INFORMATION holder{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &holder));
-  const std::string expected = "vestrix-hid.exe (pid " + std::to_string(holder.dwProcessId) + ")";
+  std::string expected;
   std::optional<device::Refusal> refusal;
-  const bool refused = testing::PumpUntil(
-      [&] {
-        WindowsPlatform platform;
-        DeviceSession session(platform);
-        session.discover();
-        refusal = session.refusal();
-        return refusal && refusal->kind == device::Refusal::Kind::InUse;
-      },
-      60000);
-  EXPECT_TRUE(refused);
+  bool refused = false;
+  // The instrument may still be held for a moment after the test before
+  // (wine's device manager after the replug): a holder that could not take
+  // it ends at once, and another is started.
+  for (int attempt = 0; attempt < 10 && !refused; ++attempt) {
+    ASSERT_TRUE(
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &holder));
+    expected = "vestrix-hid.exe (pid " + std::to_string(holder.dwProcessId) + ")";
+    bool ended = false;
+    testing::PumpUntil(
+        [&] {
+          ended = ::WaitForSingleObject(holder.hProcess, 0) == WAIT_OBJECT_0;
+          if (ended) return true;
+          WindowsPlatform platform;
+          DeviceSession session(platform);
+          session.discover();
+          refusal = session.refusal();
+          refused = refusal && refusal->kind == device::Refusal::Kind::InUse && refusal->holder == expected;
+          return refused;
+        },
+        60000);
+    if (!refused) {
+      ::TerminateProcess(holder.hProcess, 0);
+      ::WaitForSingleObject(holder.hProcess, 30000);
+      ::CloseHandle(holder.hProcess);
+      ::CloseHandle(holder.hThread);
+      if (!ended) break;  // it held nothing, yet did not end: no use starting another
+      ::Sleep(500);
+    }
+  }
+  ASSERT_TRUE(refused) << (refusal ? refusal->holder : std::string("no refusal"));
   EXPECT_EQ(refusal ? refusal->holder : std::string(), expected);
   ::TerminateProcess(holder.hProcess, 0);
   ::WaitForSingleObject(holder.hProcess, 30000);
