@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,7 +156,8 @@ TEST_F(WindowsHid, ASecondProgramIsRefusedWhileTheFirstHoldsTheInstrument) {
   // The instrument may still be held for a moment after the test before
   // (wine's device manager after the replug): a holder that could not take
   // it ends at once, and another is started.
-  for (int attempt = 0; attempt < 10 && !refused; ++attempt) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!refused && std::chrono::steady_clock::now() < giveUp) {
     ASSERT_TRUE(
         ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &holder));
     expected = "vestrix-hid.exe (pid " + std::to_string(holder.dwProcessId) + ")";
