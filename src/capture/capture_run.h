@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vestrix::capture {
@@ -18,10 +19,11 @@ class CaptureRun {
   explicit CaptureRun(CaptureSettings settings = {}, std::size_t maxTraceSamples = TraceCollector::kMaxSamples)
       : capture_(settings), maxTraceSamples_(maxTraceSamples), traces_(maxTraceSamples) {}
 
-  // One sample; true when it ended a test.
-  bool feed(std::int64_t timeMs, double value) {
+  // One sample, with the counter's value where the traces keep it (the
+  // test stand's travel); true when it ended a test.
+  bool feed(std::int64_t timeMs, double value, std::optional<float> counter = std::nullopt) {
     const bool ended = capture_.feed(timeMs, value);
-    traces_.feed(timeMs, value, capture_, ended);
+    traces_.feed(timeMs, value, capture_, ended, counter);
     return ended;
   }
   // The samples stopped: a test under way ends, interrupted (true when one did).

@@ -5,8 +5,10 @@
 
 namespace vestrix::capture {
 
-void TraceCollector::feed(std::int64_t timeMs, double value, const ForceTestCapture& capture, bool endedTest) {
-  recent_.push_back({timeMs, static_cast<float>(value)});
+void TraceCollector::feed(std::int64_t timeMs, double value, const ForceTestCapture& capture, bool endedTest,
+                          std::optional<float> counter) {
+  counted_ = counted_ || counter.has_value();
+  recent_.push_back({timeMs, static_cast<float>(value), counter.value_or(0.0f)});
   if (endedTest && !capture.tests().empty()) pending_.push_back({capture.tests().back()});
   // A test's trace is whole once a sample came after its kept time.
   while (!pending_.empty() && pending_.front().test.keptToMs < timeMs) {
@@ -33,6 +35,11 @@ void TraceCollector::close(const CapturedTest& test) {
   traces_.push_back(TraceOf(test, begin, recent_.size(), [this](std::size_t i) {
     return std::pair<std::int64_t, double>{recent_[i].timeMs, recent_[i].value};
   }));
+  if (counted_) {
+    CapturedTrace& trace = traces_.back();
+    trace.counts.reserve(trace.values.size());
+    for (std::size_t i = begin; i < begin + trace.values.size(); ++i) trace.counts.push_back(recent_[i].counter);
+  }
   held_ += traces_.back().values.size();
   // Bounded: the oldest traces give up their samples first.
   while (held_ > maxSamples_ && firstHeld_ + 1 < traces_.size()) {
@@ -40,6 +47,7 @@ void TraceCollector::close(const CapturedTest& test) {
     held_ -= old.values.size();
     old.timesMs = {};
     old.values = {};
+    old.counts = {};
   }
 }
 

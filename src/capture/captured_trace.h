@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace vestrix::capture {
@@ -16,6 +17,7 @@ struct CapturedTrace {
   int number = 0;
   std::vector<std::int64_t> timesMs;  // from the start: negative before it
   std::vector<float> values;          // as measured (compression's below zero)
+  std::vector<float> counts;          // the counter's, where it was kept: one a value
 
   bool operator==(const CapturedTrace&) const = default;
 };
@@ -32,8 +34,10 @@ class TraceCollector {
 
   explicit TraceCollector(std::size_t maxSamples = kMaxSamples) : maxSamples_(maxSamples) {}
 
-  // A sample, after capture.feed() took it (endedTest: it ended a test).
-  void feed(std::int64_t timeMs, double value, const ForceTestCapture& capture, bool endedTest);
+  // A sample, after capture.feed() took it (endedTest: it ended a test),
+  // with the counter's value when the traces keep it.
+  void feed(std::int64_t timeMs, double value, const ForceTestCapture& capture, bool endedTest,
+            std::optional<float> counter = std::nullopt);
   // The capture interrupted a test (the samples stopped): what came after
   // its end is all it gets.
   void testInterrupted(const ForceTestCapture& capture);
@@ -47,6 +51,7 @@ class TraceCollector {
   struct Sample {
     std::int64_t timeMs;
     float value;
+    float counter;
   };
   struct Pending {
     CapturedTest test;
@@ -55,6 +60,7 @@ class TraceCollector {
   void trim(std::int64_t latestMs, const ForceTestCapture& capture);
 
   std::size_t maxSamples_;
+  bool counted_ = false;       // the samples came with the counter's values
   std::size_t held_ = 0;       // samples in the traces
   std::size_t firstHeld_ = 0;  // the oldest trace that still holds samples
   std::deque<Sample> recent_;

@@ -34,7 +34,9 @@ const std::vector<OptionSpec> kCommon = {
      "(/dev/hidrawN; on Windows the device path), as 'list' gives them, when several\n"
      "are plugged in; followed across a replug"},
     {"--demo", "", "a simulated instrument instead of the hardware"},
-    {"--signal", "SIGNAL", "with --demo: 'wave' (the default) or 'tests' (a series of pull tests)"},
+    {"--signal", "SIGNAL",
+     "with --demo: 'wave' (the default), 'tests' (a series of pull tests) or 'spring' (the tests "
+     "pulling a spring, the counter the crosshead's travel, 100 counts a mm)"},
     {"--decimal", "point|comma",
      "the decimal separator of text, CSV, record and test lines (default: the user's locale's)"},
     {"--utc", "", "ISO 8601 times (JSON, backups, test results) in UTC, not with the zone's offset"},
@@ -176,7 +178,17 @@ std::vector<CommandSpec> MakeCommands() {
          "the tests of a record file instead of the instrument, judged as the\n"
          "Charts page judges a file under review"},
         {"--report", "FILE.pdf", "also write the test report (PDF)"},
-        {"--language", "pl|en", "the report's language (default: the window's)"}},
+        {"--language", "pl|en", "the report's language (default: the window's)"},
+        {"--batch-folder", "DIR",
+         "seal the tests as a batch: a folder made in DIR with the report, the\n"
+         "results, each test's samples, the method and their manifest; its path is\n"
+         "the last line on standard error"},
+        {"--operator", "NAME", "who tested, for the sealed batch"},
+        {"--lot", "ID", "the lot or order tested, for the sealed batch"},
+        {"--specimen-pattern", "PATTERN",
+         "the specimens' IDs, {n} the test's number: LOT42-{n:03} gives\n"
+         "LOT42-001, LOT42-002..."},
+        {"--notes", "TEXT", "notes for the sealed batch"}},
        "The rules not given are the method's, or else the Charts page's, from the window's settings\n"
        "file; a --direction other than theirs turns the levels over (10 and 5 become -10 and -5)."},
       {"methods",
@@ -188,6 +200,15 @@ std::vector<CommandSpec> MakeCommands() {
        "Needs no instrument. show writes a method as its file; export writes it to FILE for\n"
        "another PC; import takes the methods of FILE, and never replaces a method of the same\n"
        "name that differs: it is refused whole."},
+      {"verify-batch",
+       "FOLDER",
+       1,
+       1,
+       "check a sealed batch folder against its manifest",
+       {},
+       "Needs no instrument. Says that every file matches (exit 0), or names each file that\n"
+       "differs, is missing or was added (exit 1). The manifest, SHA256SUMS, is also what\n"
+       "'sha256sum -c SHA256SUMS' checks in the folder."},
   };
 }
 

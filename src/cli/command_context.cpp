@@ -80,9 +80,9 @@ sim::Signal CommandContext::demoSignal() const {
     return sim::Signal::Wave;
   }
   const std::string signal = args_.value("--signal").value_or("wave");
-  if (signal != "wave" && signal != "tests")
-    throw CommandEnd{kUsage, "--signal is 'wave' or 'tests', not '" + signal + "'"};
-  return signal == "tests" ? sim::Signal::Tests : sim::Signal::Wave;
+  const std::optional<sim::Signal> named = sim::SignalNamed(signal);
+  if (!named) throw CommandEnd{kUsage, "--signal is " + std::string(sim::kSignalNames) + ", not '" + signal + "'"};
+  return *named;
 }
 
 std::unique_ptr<SharedSession> CommandContext::served() {

@@ -20,5 +20,7 @@ int ServeCommand(CommandContext& context);
 int DescribeCommand(CommandContext& context);
 // The test methods kept beside the settings: list, show, export, import.
 int MethodsCommand(CommandContext& context);
+// Checks a sealed batch folder against its manifest.
+int VerifyBatchCommand(CommandContext& context);
 
 }  // namespace vestrix::cli

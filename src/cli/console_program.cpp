@@ -17,12 +17,19 @@ namespace {
 using Command = int (*)(CommandContext&);
 
 const std::map<std::string, Command> kRunners = {
-    {"list", ListCommand},        {"watch", WatchCommand},
-    {"record", RecordCommand},    {"get", GetCommand},
-    {"set", SetCommand},          {"tare", ActionCommand},
-    {"calibrate", ActionCommand}, {"reset-minmax", ActionCommand},
-    {"tests", TestsCommand},      {"describe", DescribeCommand},
-    {"serve", ServeCommand},      {"methods", MethodsCommand},
+    {"list", ListCommand},
+    {"watch", WatchCommand},
+    {"record", RecordCommand},
+    {"get", GetCommand},
+    {"set", SetCommand},
+    {"tare", ActionCommand},
+    {"calibrate", ActionCommand},
+    {"reset-minmax", ActionCommand},
+    {"tests", TestsCommand},
+    {"describe", DescribeCommand},
+    {"serve", ServeCommand},
+    {"methods", MethodsCommand},
+    {"verify-batch", VerifyBatchCommand},
 };
 
 void Note(ConsoleEnvironment& environment, const std::string& line) {

@@ -3,6 +3,7 @@
 #include "capture/report_data.h"
 #include "capture/results_file.h"
 #include "capture/rule_sets.h"
+#include "cli/batch_options.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/measurement_run.h"
@@ -21,6 +22,7 @@
 #include "settings/settings_keys.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace vestrix::cli {
@@ -66,10 +68,9 @@ std::optional<methods::Method> ChosenMethod(const CommandContext& context) {
 // file keeps them (numbers with a point), each overridden by its option. A
 // direction given against theirs turns their levels over: the tension
 // levels 10 and 5 are the compression levels -10 and -5.
-capture::CaptureSettings Rules(const CommandContext& context) {
+capture::CaptureSettings Rules(const CommandContext& context, const std::optional<methods::Method>& method) {
   std::array<QString, capture::kRuleFields> texts;
   const settings::IniFile file(context.settingsFile());
-  const std::optional<methods::Method> method = ChosenMethod(context);
   const bool storedCompression =
       method ? method->rules.direction == capture::Direction::Compression
              : std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureDirection))) == 1;
@@ -142,7 +143,8 @@ struct FileTests {
   capture::ClockBase clock;
 };
 
-FileTests TestsOfFile(CommandContext& context, const capture::CaptureSettings& rules, const std::string& path) {
+FileTests TestsOfFile(CommandContext& context, const capture::CaptureSettings& rules, const std::string& path,
+                      bool withCounter) {
   // A run without the clock columns goes at the window's pace of records.
   const settings::IniFile file(context.settingsFile());
   const int period = std::get<int>(settings::Read(file, settings::Spec(settings::Key::RecordPeriod)));
@@ -162,9 +164,17 @@ FileTests TestsOfFile(CommandContext& context, const capture::CaptureSettings& r
   }
   FileTests tests{history::CaptureHistory(samples, rules, loader.undatedSpans()), {}, {0, !loader.wallClock(), false}};
   for (const capture::CapturedTest& t : tests.capture.tests()) {
-    tests.traces.push_back(capture::TraceOf(t, samples.lowerBound(t.keptFromMs), samples.size(), [&](std::size_t i) {
+    const std::size_t first = samples.lowerBound(t.keptFromMs);
+    tests.traces.push_back(capture::TraceOf(t, first, samples.size(), [&](std::size_t i) {
       return std::pair<std::int64_t, double>{samples.time(i), samples.value(0, i)};
     }));
+    // The counter's column beside the force, for the displacement.
+    if (withCounter) {
+      capture::CapturedTrace& trace = tests.traces.back();
+      for (std::size_t i = first; i < first + trace.values.size(); ++i) {
+        trace.counts.push_back(static_cast<float>(samples.value(1, i)));
+      }
+    }
   }
   return tests;
 }
@@ -175,7 +185,10 @@ int TestsCommand(CommandContext& context) {
   static_assert(static_cast<int>(settings::Key::CaptureUpper) - static_cast<int>(settings::Key::CaptureStart) ==
                     capture::kRuleFields - 1,
                 "the rule keys follow each other in the order of the rule fields");
-  const capture::CaptureSettings rules = Rules(context);
+  const std::optional<methods::Method> method = ChosenMethod(context);
+  const capture::CaptureSettings rules = Rules(context, method);
+  const std::optional<BatchOptions> sealing = ReadBatchOptions(context);
+  const bool withCounter = method && method->displacement.countsPerMm > 0;
   const std::optional<long long> count = context.count("--count");
   const std::optional<double> seconds = context.seconds("--duration");
   const std::optional<std::string> from = context.args().value("--from");
@@ -184,10 +197,11 @@ int TestsCommand(CommandContext& context) {
   // With a report: the report program known to be there before the tests
   // are taken.
   const std::optional<std::string> report = context.args().value("--report");
-  if (report && env.reportProgram.isEmpty()) {
-    throw CommandEnd{kUsage, "--report needs the report program vestrix-report beside vestrix-cli; it is not there"};
+  if ((report || sealing) && env.reportProgram.isEmpty()) {
+    throw CommandEnd{kUsage, std::string(report ? "--report" : "--batch-folder") +
+                                 " needs the report program vestrix-report beside vestrix-cli; it is not there"};
   }
-  const int language = report || context.args().has("--language") ? ReportLanguage(context) : 0;
+  const int language = report || sealing || context.args().has("--language") ? ReportLanguage(context) : 0;
 
   capture::ReportData data;
   data.rules = rules;
@@ -196,7 +210,7 @@ int TestsCommand(CommandContext& context) {
   if (from) {
     // A record file: its tests all at once; which instrument measured it,
     // the file does not say.
-    const FileTests tests = TestsOfFile(context, rules, *from);
+    const FileTests tests = TestsOfFile(context, rules, *from, withCounter);
     data.header.source = QString::fromStdString(*from);
     data.clock = tests.clock;
     data.clock.utc = context.utc();
@@ -222,7 +236,7 @@ int TestsCommand(CommandContext& context) {
           // when this program read them, make the tests' durations.
           const std::optional<std::int64_t> at = context.look().measuredAtMs();
           const std::int64_t now = at ? *at - data.clock.wallOffsetMs : env.monotonicMs();
-          if (run.feed(now, sample.tensValue)) {
+          if (run.feed(now, sample.tensValue, withCounter ? std::optional<float>(sample.counterValue) : std::nullopt)) {
             context.print(Line(capture::TestLine(run.capture().tests().back(), data.clock, env.decimalSeparator)));
           }
         },
@@ -259,6 +273,15 @@ int TestsCommand(CommandContext& context) {
             WriteReport(env.reportProgram, data, QString::fromStdString(*report), language, env.decimalSeparator)) {
       throw CommandEnd{kOutputFailed, *failure};
     }
+  }
+  if (sealing) {
+    methods::Method used = method.value_or(methods::Method{QStringLiteral("unnamed"), rules, {}, {}});
+    used.rules = rules;
+    // Its path, the last line on standard error, for a script to take.
+    const std::string folder = SealTestsBatch(context, *sealing, data, used, language);
+    context.note("the batch is sealed in the folder on the next line (vestrix-cli verify-batch checks it)");
+    std::fputs((folder + "\n").c_str(), env.err);
+    std::fflush(env.err);
   }
   // Output that could not be written is said by the program, with its code.
   if (context.output().failed()) return kDone;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -103,6 +104,20 @@ double InstrumentModel::rawLoad(double t) {
   return jitter;  // broken: the load is gone at once
 }
 
+std::optional<Signal> SignalNamed(std::string_view name) {
+  if (name == "wave") return Signal::Wave;
+  if (name == "tests") return Signal::Tests;
+  if (name == "spring") return Signal::Spring;
+  return std::nullopt;
+}
+
+double InstrumentModel::counts(double t) const {
+  if (signal_ != Signal::Spring) return std::floor(t * 25);
+  const double u = t - std::floor(t / kTestCycle) * kTestCycle;
+  const double travel = std::clamp(u - kTestRest, 0.0, kTestRamp) * kSpringSpeed;
+  return std::round(travel * kSpringCountsPerMm);
+}
+
 float InstrumentModel::sourceValue(std::uint8_t source, const protocol::MeasurementSample& s) const {
   switch (source) {
     case 0: return s.tensValue;
@@ -131,7 +146,7 @@ protocol::MeasurementSample InstrumentModel::measure() {
   s.minute = now.minute;
   s.second = now.second;
   s.tensValue = static_cast<float>((rawLoad(t) - tare_) * storedFloat(kTensCoef) + storedFloat(kTensOffset));
-  s.counterValue = static_cast<float>(std::floor(t * 25) * storedFloat(kEncCoef) + storedFloat(kEncOffset));
+  s.counterValue = static_cast<float>(counts(t) * storedFloat(kEncCoef) + storedFloat(kEncOffset));
   s.analogValue = static_cast<float>((5 + 4.5 * std::sin(2 * std::numbers::pi * t / 13)) * storedFloat(kAdcCoef) +
                                      storedFloat(kAdcOffset));
   if (!minMaxValid_) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace vestrix::sim {
@@ -25,8 +26,15 @@ struct InstrumentTime {
 
 // What the simulated load cell feels: a slow wave, or a series of pull
 // tests (rest, a ramp to a peak that varies from test to test, a sharp
-// break, rest).
-enum class Signal { Wave, Tests };
+// break, rest), or the same tests on a test stand pulling a spring, the
+// counter an encoder on its crosshead that moves with the force.
+enum class Signal { Wave, Tests, Spring };
+
+// A signal by the name the programs' --signal takes ("wave", "tests",
+// "spring"); nullopt for another.
+std::optional<Signal> SignalNamed(std::string_view name);
+// Those names, as a sentence says them.
+constexpr const char* kSignalNames = "'wave', 'tests' or 'spring'";
 
 // The VESTRIX instrument's side of the protocol: it answers a measurement
 // request with a measurement from its own clock and live signals, a read
@@ -59,6 +67,12 @@ class InstrumentModel {
   static constexpr std::array<double, 15> kTestPeaks = {612, 655, 590, 720, 480, 640, 830, 600,
                                                         700, 560, 675, 515, 760, 630, 545};
 
+  // The spring's test stand: its crosshead moves at kSpringSpeed while the
+  // force rises, the encoder giving kSpringCountsPerMm; it stands at the
+  // break and goes back to zero when the next test's rest begins.
+  static constexpr double kSpringSpeed = 5.0;  // mm/s
+  static constexpr double kSpringCountsPerMm = 100.0;
+
   // The stored value bytes of a parameter (4, or 1 for a list), by read code.
   std::vector<std::uint8_t> storedValue(std::uint8_t readCode) const;
   float storedFloat(std::uint8_t readCode) const;
@@ -69,6 +83,7 @@ class InstrumentModel {
  private:
   std::uint8_t storedIndex(std::uint8_t readCode) const;
   double rawLoad(double t);
+  double counts(double t) const;
   float sourceValue(std::uint8_t source, const protocol::MeasurementSample& s) const;
   void updateRelay(std::uint8_t& relay, std::uint8_t sourceCode, std::uint8_t onCode, std::uint8_t offCode,
                    const protocol::MeasurementSample& s);

@@ -53,6 +53,32 @@ TEST(TraceCollector, EachTestFromItsTimeBeforeToItsTimeAfterCountedFromItsStart)
   }
 }
 
+// The counter's values, where they come, stay beside the force's, one a
+// sample; without them a trace has none.
+TEST(TraceCollector, KeepsTheCounterBesideTheForceWhereItComes) {
+  for (const bool counted : {true, false}) {
+    ForceTestCapture capture;
+    TraceCollector collector;
+    for (std::int64_t i = 0; i < 200; ++i) {
+      const double force = i >= 50 && i < 100 ? 100 : 0;
+      const bool ended = capture.feed(i * 10, force);
+      collector.feed(i * 10, force, capture, ended, counted ? std::optional<float>(1000 + i) : std::nullopt);
+    }
+    collector.finish();
+    ASSERT_EQ(collector.traces().size(), 1u);
+    const CapturedTrace& trace = collector.traces().front();
+    if (!counted) {
+      EXPECT_TRUE(trace.counts.empty());
+      continue;
+    }
+    ASSERT_EQ(trace.counts.size(), trace.values.size());
+    // At the test's start (time 0) the counter read 1050.
+    for (std::size_t k = 0; k < trace.counts.size(); ++k) {
+      EXPECT_EQ(trace.counts[k], 1050 + trace.timesMs[k] / 10);
+    }
+  }
+}
+
 TEST(TraceCollector, ATestAtTheEndOfTheSamplesKeepsWhatCameAfterIt) {
   CaptureSettings rules;
   rules.postSeconds = 10;  // more than will come

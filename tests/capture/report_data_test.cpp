@@ -51,7 +51,7 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   d.rules.upperLimit.reset();
   d.clock = {1'781'000'000'000, false};
   d.tests = capture.tests();
-  d.traces = {{1, {-500, 0, 10}, {0.5f, 10.0f, -3.25f}}, {3, {}, {}}};
+  d.traces = {{1, {-500, 0, 10}, {0.5f, 10.0f, -3.25f}, {}}, {3, {}, {}, {}}};
   d.ruleSets = {capture.ruleSets().front(), d.rules};
   d.tests[2].ruleSet = 1;
   d.tests[3].missed = 7;
@@ -93,7 +93,7 @@ TEST(ReportData, RefusesWhatIsNoReport) {
 
 TEST(ReportData, AValueThatIsNotFiniteComesBackAsOne) {
   ReportData d;
-  d.traces = {{1, {0, 1}, {NAN, 1.0f}}};
+  d.traces = {{1, {0, 1}, {NAN, 1.0f}, {}}};
   const std::optional<ReportData> back = ReadReportJson(ReportJson(d), nullptr);
   ASSERT_TRUE(back);
   EXPECT_TRUE(std::isnan(back->traces[0].values[0]));

@@ -17,7 +17,7 @@ TEST(TraceText, TheRulesTheTestAndEverySampleWithItsTimes) {
   t.startMs = 10'000;
   t.endMs = 10'020;
   t.peak = 12.5;
-  const CapturedTrace trace{4, {-500, 0, 20}, {0.25f, 12.5f, NAN}};
+  const CapturedTrace trace{4, {-500, 0, 20}, {0.25f, 12.5f, NAN}, {}};
   CaptureSettings rules;
   // Elapsed times: no clock columns, so that the text does not hang on the zone.
   const QByteArray text = TraceText(t, trace, rules, {0, true}, QLatin1Char(','), QStringLiteral("kN"));
@@ -37,7 +37,7 @@ TEST(TraceText, OnThePcsClockEachSampleHasItsDateAndIsoTime) {
   CapturedTest t;
   t.number = 1;
   t.startMs = 1000;
-  const CapturedTrace trace{1, {0}, {1.0f}};
+  const CapturedTrace trace{1, {0}, {1.0f}, {}};
   const std::int64_t wall = 1'781'000'000'000;
   const QByteArray text = TraceText(t, trace, {}, {wall, false}, QLatin1Char('.'));
   const QByteArray sample = text.split('\n')[5];

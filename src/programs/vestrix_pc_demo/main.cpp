@@ -16,17 +16,22 @@ int main(int argc, char** argv) {
       "program's.",
       {{"--signal SIGNAL",
         "what the simulated load cell feels: 'wave' (a slow wave, the default) or 'tests'\n"
-        "(a series of pull tests: rest, a ramp to a peak that varies, a sharp break)"}},
+        "(a series of pull tests: rest, a ramp to a peak that varies, a sharp break) or 'spring'\n"
+        "(the same tests on a test stand pulling a spring, the counter its crosshead's encoder,\n"
+        "100 counts a millimetre)"}},
       {}};
   const vestrix::options::Parsed parsed = vestrix::options::ParseCommandLine(argc, argv, info);
   if (parsed.exitCode) return *parsed.exitCode;
   const std::string signalName = parsed.value("--signal").value_or("wave");
-  if (signalName != "wave" && signalName != "tests") {
+  const std::optional<vestrix::sim::Signal> named = vestrix::sim::SignalNamed(signalName);
+  if (!named) {
     vestrix::options::ShowProgramText(
-        "vestrix-pc-demo", "vestrix-pc-demo: --signal is 'wave' or 'tests', not '" + signalName + "'\n", true);
+        "vestrix-pc-demo",
+        "vestrix-pc-demo: --signal is " + std::string(vestrix::sim::kSignalNames) + ", not '" + signalName + "'\n",
+        true);
     return 2;
   }
-  const auto signal = signalName == "tests" ? vestrix::sim::Signal::Tests : vestrix::sim::Signal::Wave;
+  const vestrix::sim::Signal signal = *named;
   if (!vestrix::options::CheckDisplay(info)) return 1;
   vestrix::app::ProgramHooks hooks;
   hooks.captionNote = QStringLiteral(" (simulated instrument)");

@@ -1,0 +1,91 @@
+#include "cli/batch_options.h"
+
+#include "batch/batch_folder.h"
+#include "batch/specimen_pattern.h"
+#include "cli/exit_code.h"
+#include "cli/report_program.h"
+#include "figures/test_figures.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace vestrix::cli {
+
+namespace {
+
+constexpr int kMaxField = 200;
+constexpr int kMaxNotes = 4000;
+
+QString Checked(const CommandContext& context, const char* option, int longest) {
+  const std::optional<std::string> given = context.args().value(option);
+  if (!given) return {};
+  const QString text = QString::fromStdString(*given);
+  if (text.size() > longest) {
+    throw CommandEnd{kUsage, std::string(option) + " is longer than " + std::to_string(longest) + " characters"};
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<BatchOptions> ReadBatchOptions(const CommandContext& context) {
+  BatchOptions options;
+  options.record.operatorName = Checked(context, "--operator", kMaxField);
+  options.record.lot = Checked(context, "--lot", kMaxField);
+  options.record.notes = Checked(context, "--notes", kMaxNotes);
+  options.record.specimenPattern = Checked(context, "--specimen-pattern", batch::kMaxSpecimenPattern);
+  QString why;
+  if (!batch::SpecimenPattern::Read(options.record.specimenPattern, &why)) {
+    throw CommandEnd{kUsage, "--specimen-pattern '" + options.record.specimenPattern.toStdString() +
+                                 "' is not a pattern: " + why.toStdString()};
+  }
+  const std::optional<std::string> folder = context.args().value("--batch-folder");
+  if (!folder) {
+    for (const char* option : {"--operator", "--lot", "--notes", "--specimen-pattern"}) {
+      if (context.args().has(option)) {
+        throw CommandEnd{kUsage, std::string(option) + " goes with --batch-folder, which seals the batch it names"};
+      }
+    }
+    return std::nullopt;
+  }
+  options.parent = QString::fromStdString(*folder);
+  if (!QFileInfo(options.parent).isDir()) {
+    throw CommandEnd{kUsage, "--batch-folder '" + *folder + "' is not a folder"};
+  }
+  return options;
+}
+
+std::string SealTestsBatch(CommandContext& context, const BatchOptions& options, const capture::ReportData& data,
+                           const methods::Method& method, int language) {
+  ConsoleEnvironment& env = context.env();
+  batch::SealedBatch sealed;
+  sealed.data = data;
+  sealed.record = options.record;
+  sealed.record.methodName = method.name;
+  sealed.method = method;
+  sealed.sealedMs = env.unixMs();
+  std::map<int, const capture::CapturedTrace*> traces;
+  for (const capture::CapturedTrace& t : data.traces) traces[t.number] = &t;
+  const double mmPerCount = batch::MmPerCount(method.displacement);
+  for (const capture::CapturedTest& test : data.tests) {
+    const auto trace = traces.find(test.number);
+    sealed.figures.push_back(trace == traces.end() ? figures::TestFigures{}
+                                                   : figures::FiguresOf(test, *trace->second, method.rules.direction,
+                                                                        figures::FiguresChoice{}, mmPerCount));
+  }
+  const batch::SealResult result =
+      batch::SealBatch(options.parent, sealed, env.decimalSeparator,
+                       [&](const QString& pdf, const QByteArray&) -> std::optional<QString> {
+                         const std::optional<std::string> failed =
+                             WriteReport(env.reportProgram, data, pdf, language, env.decimalSeparator);
+                         return failed ? std::optional(QString::fromStdString(*failed)) : std::nullopt;
+                       });
+  if (!result.error.isEmpty()) {
+    throw CommandEnd{kOutputFailed,
+                     "the batch was not sealed, and no folder is left of it: " + result.error.toStdString()};
+  }
+  return result.folder.toStdString();
+}
+
+}  // namespace vestrix::cli
