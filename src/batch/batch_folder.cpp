@@ -188,7 +188,8 @@ Verification VerifyBatchFolder(const QString& folder) {
       v.problems << QStringLiteral("%1 differs").arg(e.name);
     }
   }
-  for (const auto& [name, hash] : listed) {
+  for (const auto& kept : listed) {
+    const QString& name = kept.first;
     if (std::none_of(entries->begin(), entries->end(), [&](const ManifestEntry& e) { return e.name == name; })) {
       v.problems
           << QStringLiteral("%1 differs: %2 is in batch.json but not in it").arg(QLatin1String(kManifestName), name);
