@@ -10,7 +10,7 @@
 #include "batch/batch_folder.h"
 #include "bench_util.h"
 #include "capture/capture_run.h"
-#include "figures/test_figures.h"
+#include "figures/figure_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,14 +84,13 @@ int main(int argc, char** argv) {
   b.data.tests = run.capture().tests();
   b.data.ruleSets = run.capture().ruleSets();
   b.data.traces = run.traces();
-  for (std::size_t i = 0; i < b.data.tests.size() && i < b.data.traces.size(); ++i) {
-    b.figures.push_back(figures::FiguresOf(b.data.tests[i], b.data.traces[i], capture::Direction::Tension, {}, 0.01));
-  }
+  figures::ComputeFigures(b.data, capture::Direction::Tension, {}, 0.01);
   QTemporaryDir dir;
   auto start = bench::Clock::now();
   QByteArray all;
-  for (const capture::CapturedTrace& t : b.data.traces)
+  for (const capture::CapturedTrace& t : b.data.traces) {
     all += batch::SamplesText(t, 0.01, QLatin1Char('.'), b.data.unit);
+  }
   QFile plain(dir.filePath(QStringLiteral("plain.csv")));
   if (!plain.open(QIODevice::WriteOnly) || plain.write(all) != all.size() || !plain.flush()) return 1;
   plain.close();

@@ -67,32 +67,24 @@ QByteArray SamplesText(const capture::CapturedTrace& trace, double mmPerCount, Q
 
 QByteArray BatchResultsText(const SealedBatch& batch, QChar s) {
   const capture::ReportData& d = batch.data;
-  std::vector<capture::CapturedTest> counted;
-  for (const capture::CapturedTest& t : d.tests) {
-    if (!batch.record.excluded(t.number)) counted.push_back(t);
+  const capture::BatchRecord& r = d.record;
+  QByteArray text = capture::ResultsText(d.counted(), d.ruleSets, d.rules, d.clock, s, d.unit);
+  text += "No.;Specimen;Start (ISO 8601);" + Heading("Peak", d.unit) + ";Verdict;Excluded;Reason;";
+  for (qsizetype c = 0; c < d.figures.names.size(); ++c) {
+    text += Heading(d.figures.names[c].toUtf8().constData(), d.figures.units.value(c)) + ';';
   }
-  QByteArray text = capture::ResultsText(counted, d.ruleSets, d.rules, d.clock, s, d.unit);
-  const QString& u = d.unit;
-  const QString perSecond = u.isEmpty() ? QString() : u + QStringLiteral("/s");
-  const QString perMm = u.isEmpty() ? QStringLiteral("/mm") : u + QStringLiteral("/mm");
-  const QString work = u.isEmpty() ? QStringLiteral("×mm") : u + QStringLiteral("·mm");
-  text += "No.;Specimen;Start (ISO 8601);" + Heading("Peak", u) + ";Verdict;Excluded;Reason;Time to peak [s];" +
-          Heading("Loading rate", perSecond) + ';' + Heading("Force at break", u) + ';' + Heading("Force at time", u) +
-          ';' + Heading("Force at displacement", u) + ";Displacement at force [mm];Displacement at peak [mm];" +
-          Heading("Work", work) + ';' + Heading("Stiffness", perMm) + ";\r\n";
-  for (std::size_t i = 0; i < d.tests.size(); ++i) {
-    const capture::CapturedTest& t = d.tests[i];
-    const figures::TestFigures f = i < batch.figures.size() ? batch.figures[i] : figures::TestFigures{};
-    const auto reason = batch.record.exclusions.find(t.number);
-    text += QByteArray::number(t.number) + ';' + Field(batch.record.specimenOf(t.number)) + ';';
+  text += "\r\n";
+  for (const capture::CapturedTest& t : d.tests) {
+    const auto reason = r.exclusions.find(t.number);
+    const bool excluded = reason != r.exclusions.end();
+    text += QByteArray::number(t.number) + ';' + Field(r.specimenOf(t.number)) + ';';
     text += (d.clock.elapsed || !t.dated ? QByteArray() : clock::IsoText(WallOf(batch, t.startMs), d.clock.utc)) + ';';
     text += Exact(t.peak, s) + ';' + capture::VerdictText(t.verdict) + ';';
-    text += QByteArray(reason != batch.record.exclusions.end() ? "yes" : "") + ';';
-    text += (reason != batch.record.exclusions.end() ? Field(reason->second) : QByteArray()) + ';';
-    for (const std::optional<double>& figure :
-         {f.timeToPeak, f.loadingRate, f.forceAtBreak, f.forceAtTime, f.forceAtDisplacement, f.displacementAtForce,
-          f.displacementAtPeak, f.work, f.stiffness}) {
-      text += Exact(figure, s) + ';';
+    text += QByteArray(excluded ? "yes" : "") + ';' + (excluded ? Field(reason->second) : QByteArray()) + ';';
+    const auto row = d.figures.rows.find(t.number);
+    for (qsizetype c = 0; c < d.figures.names.size(); ++c) {
+      const bool has = row != d.figures.rows.end() && static_cast<std::size_t>(c) < row->second.size();
+      text += Exact(has ? std::optional(row->second[static_cast<std::size_t>(c)]) : std::nullopt, s) + ';';
     }
     text += "\r\n";
   }
@@ -108,10 +100,10 @@ QByteArray BatchJson(const SealedBatch& batch, const QByteArray& rawDataSha256,
   o.insert(QStringLiteral("version"), 1);
   o.insert(QStringLiteral("program"), d.header.program);
   o.insert(QStringLiteral("method"), batch.method.name);
-  o.insert(QStringLiteral("operator"), batch.record.operatorName);
-  o.insert(QStringLiteral("lot"), batch.record.lot);
-  o.insert(QStringLiteral("notes"), batch.record.notes);
-  o.insert(QStringLiteral("specimenPattern"), batch.record.specimenPattern);
+  o.insert(QStringLiteral("operator"), batch.data.record.operatorName);
+  o.insert(QStringLiteral("lot"), batch.data.record.lot);
+  o.insert(QStringLiteral("notes"), batch.data.record.notes);
+  o.insert(QStringLiteral("specimenPattern"), batch.data.record.specimenPattern);
   o.insert(QStringLiteral("unit"), d.unit.isEmpty() ? notRecorded : d.unit);
   const bool live = d.header.source.isEmpty() && !d.header.serial.isEmpty();
   if (live) {
@@ -123,7 +115,7 @@ QByteArray BatchJson(const SealedBatch& batch, const QByteArray& rawDataSha256,
   }
   if (!d.header.source.isEmpty()) o.insert(QStringLiteral("source"), d.header.source);
   o.insert(QStringLiteral("tests"), static_cast<qint64>(d.tests.size()));
-  o.insert(QStringLiteral("excluded"), static_cast<qint64>(batch.record.exclusions.size()));
+  o.insert(QStringLiteral("excluded"), static_cast<qint64>(batch.data.record.exclusions.size()));
   if (!d.tests.empty() && !d.clock.elapsed) {
     o.insert(QStringLiteral("firstTest"),
              QString::fromUtf8(clock::IsoText(WallOf(batch, d.tests.front().startMs), d.clock.utc)));
@@ -149,7 +141,7 @@ QString BatchFolderName(const SealedBatch& batch) {
   const QDateTime when =
       d.clock.utc ? QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc()) : QDateTime::fromMSecsSinceEpoch(at);
   QString name = when.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
-  for (const QString& part : {batch.method.name, batch.record.lot}) {
+  for (const QString& part : {batch.method.name, batch.data.record.lot}) {
     if (part.trimmed().isEmpty()) continue;
     QString safe;
     for (const QChar c : part.trimmed().left(40)) {

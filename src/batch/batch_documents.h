@@ -1,9 +1,7 @@
 #pragma once
 
 #include "batch/batch_manifest.h"
-#include "batch/batch_record.h"
 #include "capture/report_data.h"
-#include "figures/test_figures.h"
 #include "methods/method.h"
 
 #include <QByteArray>
@@ -16,14 +14,13 @@
 namespace vestrix::batch {
 
 // A finished batch, everything its sealed folder holds: the tests with
-// their rules, samples and figures, what the lab said of them, the method
-// and the instrument (empty where it was not recorded: a reviewed file).
+// their rules, samples and figures, what the lab said of them (its
+// record) and the instrument (empty where it was not recorded: a reviewed
+// file), and the method.
 struct SealedBatch {
   capture::ReportData data;
-  BatchRecord record;
   methods::Method method;
-  std::vector<figures::TestFigures> figures;  // one a test, in the order of data.tests
-  std::int64_t sealedMs = 0;                  // the PC's clock when it was finished
+  std::int64_t sealedMs = 0;  // the PC's clock when it was finished
 };
 
 // The millimetres of one count of the counter under the method's scale

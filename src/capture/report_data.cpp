@@ -9,7 +9,15 @@
 
 namespace vestrix::capture {
 
-Batch ReportData::batch() const { return BatchOf(tests); }
+std::vector<CapturedTest> ReportData::counted() const {
+  std::vector<CapturedTest> kept;
+  for (const CapturedTest& t : tests) {
+    if (!record.excluded(t.number)) kept.push_back(t);
+  }
+  return kept;
+}
+
+Batch ReportData::batch() const { return BatchOf(counted()); }
 
 Batch BatchOf(const std::vector<CapturedTest>& tests) {
   Batch b;
@@ -104,6 +112,59 @@ std::optional<CapturedTest> Test(const QJsonObject& o) {
   return t;
 }
 
+QJsonObject TextsByNumber(const std::map<int, QString>& texts) {
+  QJsonObject o;
+  for (const auto& [number, text] : texts) o.insert(QString::number(number), text);
+  return o;
+}
+
+std::map<int, QString> TextsByNumber(const QJsonObject& o) {
+  std::map<int, QString> texts;
+  for (auto it = o.begin(); it != o.end(); ++it) texts[it.key().toInt()] = it.value().toString();
+  return texts;
+}
+
+QJsonObject LabObject(const ReportData& d) {
+  QJsonObject rows;
+  for (const auto& [number, row] : d.figures.rows) {
+    QJsonArray values;
+    for (double v : row) values.append(std::isfinite(v) ? QJsonValue(v) : QJsonValue());
+    rows.insert(QString::number(number), values);
+  }
+  const BatchRecord& r = d.record;
+  return {{"method", r.methodName},
+          {"operator", r.operatorName},
+          {"lot", r.lot},
+          {"notes", r.notes},
+          {"specimenPattern", r.specimenPattern},
+          {"specimens", TextsByNumber(r.specimens)},
+          {"exclusions", TextsByNumber(r.exclusions)},
+          {"figureNames", QJsonArray::fromStringList(d.figures.names)},
+          {"figureUnits", QJsonArray::fromStringList(d.figures.units)},
+          {"figures", rows},
+          {"rawDataSha256", d.rawDataSha256}};
+}
+
+void ReadLab(const QJsonObject& o, ReportData& d) {
+  BatchRecord& r = d.record;
+  r.methodName = o["method"].toString();
+  r.operatorName = o["operator"].toString();
+  r.lot = o["lot"].toString();
+  r.notes = o["notes"].toString();
+  r.specimenPattern = o["specimenPattern"].toString();
+  r.specimens = TextsByNumber(o["specimens"].toObject());
+  r.exclusions = TextsByNumber(o["exclusions"].toObject());
+  for (const QJsonValue& h : o["figureNames"].toArray()) d.figures.names << h.toString();
+  for (const QJsonValue& h : o["figureUnits"].toArray()) d.figures.units << h.toString();
+  const QJsonObject rows = o["figures"].toObject();
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    std::vector<double> row;
+    for (const QJsonValue& v : it.value().toArray()) row.push_back(v.isDouble() ? v.toDouble() : NAN);
+    d.figures.rows[it.key().toInt()] = row;
+  }
+  d.rawDataSha256 = o["rawDataSha256"].toString();
+}
+
 }  // namespace
 
 QByteArray ReportJson(const ReportData& d) {
@@ -134,7 +195,8 @@ QByteArray ReportJson(const ReportData& d) {
                          {"elapsed", d.clock.elapsed},
                          {"ruleSets", ruleSets},
                          {"tests", tests},
-                         {"traces", traces}};
+                         {"traces", traces},
+                         {"lab", LabObject(d)}};
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -182,6 +244,7 @@ std::optional<ReportData> ReadReportJson(const QByteArray& json, QString* error)
     }
     d.traces.push_back(std::move(trace));
   }
+  ReadLab(root["lab"].toObject(), d);
   return d;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "capture/batch_record.h"
 #include "capture/captured_trace.h"
 #include "capture/force_test_capture.h"
 #include "capture/results_file.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -25,10 +28,22 @@ struct ReportHeader {
   bool operator==(const ReportHeader&) const = default;
 };
 
+// Results of each test beyond its peak, as a table: the columns' names (in
+// English; a report gives its own words by their place) and units, and a
+// row a test by its number (NaN where it has none).
+struct FigureTable {
+  QStringList names;
+  QStringList units;
+  std::map<int, std::vector<double>> rows;
+
+  bool operator==(const FigureTable&) const = default;
+};
+
 // Everything a test report shows, without its words: the batch is made
-// anew from the tests, as the capture counted it.
+// anew from the tests, as the capture counted it (the tests excluded by
+// the record in none of its figures).
 struct ReportData {
-  static constexpr int kSchema = 2;
+  static constexpr int kSchema = 3;
 
   ReportHeader header;
   std::int64_t createdMs = 0;  // the PC's clock when the report was asked for
@@ -39,7 +54,15 @@ struct ReportData {
   ClockBase clock;
   std::vector<CapturedTest> tests;
   std::vector<CapturedTrace> traces;  // by the tests' numbers; a test may have none
+  // A lab's batch: who, which lot, by which method, the specimens and
+  // exclusions (empty for a report of the capture alone), its figures and
+  // the hash of its sealed raw samples.
+  BatchRecord record;
+  FigureTable figures;
+  QString rawDataSha256;
 
+  // The tests the figures count: all but those excluded.
+  std::vector<CapturedTest> counted() const;
   Batch batch() const;
 };
 

@@ -1,14 +1,12 @@
 #include "cli/batch_options.h"
 
 #include "batch/batch_folder.h"
-#include "batch/specimen_pattern.h"
+#include "capture/specimen_pattern.h"
 #include "cli/exit_code.h"
 #include "cli/report_program.h"
-#include "figures/test_figures.h"
+#include "figures/figure_table.h"
 
 #include <QFileInfo>
-
-#include <map>
 
 namespace vestrix::cli {
 
@@ -34,9 +32,9 @@ std::optional<BatchOptions> ReadBatchOptions(const CommandContext& context) {
   options.record.operatorName = Checked(context, "--operator", kMaxField);
   options.record.lot = Checked(context, "--lot", kMaxField);
   options.record.notes = Checked(context, "--notes", kMaxNotes);
-  options.record.specimenPattern = Checked(context, "--specimen-pattern", batch::kMaxSpecimenPattern);
+  options.record.specimenPattern = Checked(context, "--specimen-pattern", capture::kMaxSpecimenPattern);
   QString why;
-  if (!batch::SpecimenPattern::Read(options.record.specimenPattern, &why)) {
+  if (!capture::SpecimenPattern::Read(options.record.specimenPattern, &why)) {
     throw CommandEnd{kUsage, "--specimen-pattern '" + options.record.specimenPattern.toStdString() +
                                  "' is not a pattern: " + why.toStdString()};
   }
@@ -61,24 +59,19 @@ std::string SealTestsBatch(CommandContext& context, const BatchOptions& options,
   ConsoleEnvironment& env = context.env();
   batch::SealedBatch sealed;
   sealed.data = data;
-  sealed.record = options.record;
-  sealed.record.methodName = method.name;
+  sealed.data.record = options.record;
+  sealed.data.record.methodName = method.name;
   sealed.method = method;
   sealed.sealedMs = env.unixMs();
-  std::map<int, const capture::CapturedTrace*> traces;
-  for (const capture::CapturedTrace& t : data.traces) traces[t.number] = &t;
-  const double mmPerCount = batch::MmPerCount(method.displacement);
-  for (const capture::CapturedTest& test : data.tests) {
-    const auto trace = traces.find(test.number);
-    sealed.figures.push_back(trace == traces.end() ? figures::TestFigures{}
-                                                   : figures::FiguresOf(test, *trace->second, method.rules.direction,
-                                                                        figures::FiguresChoice{}, mmPerCount));
-  }
+  figures::ComputeFigures(sealed.data, method.rules.direction, figures::FiguresChoice{},
+                          batch::MmPerCount(method.displacement));
   const batch::SealResult result =
       batch::SealBatch(options.parent, sealed, env.decimalSeparator,
-                       [&](const QString& pdf, const QByteArray&) -> std::optional<QString> {
+                       [&](const QString& pdf, const QByteArray& rawDigest) -> std::optional<QString> {
+                         capture::ReportData report = sealed.data;
+                         report.rawDataSha256 = QString::fromLatin1(rawDigest);
                          const std::optional<std::string> failed =
-                             WriteReport(env.reportProgram, data, pdf, language, env.decimalSeparator);
+                             WriteReport(env.reportProgram, report, pdf, language, env.decimalSeparator);
                          return failed ? std::optional(QString::fromStdString(*failed)) : std::nullopt;
                        });
   if (!result.error.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/batch_record.h"
+#include "capture/batch_record.h"
 #include "capture/report_data.h"
 #include "cli/command_context.h"
 #include "methods/method.h"
@@ -16,7 +16,7 @@ namespace vestrix::cli {
 // --specimen-pattern and --notes say of it, and the folder --batch-folder
 // makes it in.
 struct BatchOptions {
-  batch::BatchRecord record;
+  capture::BatchRecord record;
   QString parent;
 };
 

@@ -150,12 +150,27 @@ constexpr TextRow kMessages[] = {
     {"TXT_REPORT_RULES", "start %1, koniec %2, zerwanie %3 %, maks. czas %4 s, przed %5 s, po %6 s",
      "start %1, end %2, break %3 %, longest %4 s, before %5 s, after %6 s"},
     {"TXT_REPORT_FIGURES",
-     "Testów;Zaliczonych;Niezaliczonych;Przerwanych;Szczyt: średnia;Szczyt: odch. std.;Szczyt: zakres;Cp;Cpk",
-     "Tests;Passed;Failed;Interrupted;Peak mean;Peak std. dev.;Peak range;Cp;Cpk"},
+     "Testów;Zaliczonych;Niezaliczonych;Przerwanych;Szczyt: średnia;Szczyt: odch. std. n−1;Szczyt: zakres;Cp;Cpk",
+     "Tests;Passed;Failed;Interrupted;Peak mean;Peak std. dev. (n−1);Peak range;Cp;Cpk"},
     // Why Cp and Cpk are not given: too few tests, a limit missing, equal peaks.
     {"TXT_REPORT_NO_CAPABILITY", "mniej niż %1 testów;potrzebne obie granice;wszystkie szczyty równe",
      "fewer than %1 tests;both limits needed;every peak the same"},
     {"TXT_REPORT_UNKNOWN", "nie podano", "not reported"},
+    // A lab's batch: its record in the header, its table of specimens and
+    // figures, the approval fields.
+    {"TXT_REPORT_LAB", "Metoda;Operator;Partia / zlecenie;Uwagi;SHA-256 danych surowych;Wyłączone",
+     "Method;Operator;Lot / order;Notes;Raw data SHA-256;Excluded"},
+    {"TXT_REPORT_EXCLUDED", "testy %1 (powody w tabeli próbek)", "tests %1 (the reasons in the specimens' table)"},
+    {"TXT_REPORT_ESTIMATES", "mniej niż %1 testów: to szacunki", "fewer than %1 tests: estimates"},
+    {"TXT_REPORT_SPECIMENS", "Próbki i wyniki", "Specimens and results"},
+    {"TXT_REPORT_SPECIMEN_COLUMNS", "Nr;Próbka;Szczyt;Wyłączony z powodu", "No.;Specimen;Peak;Excluded because"},
+    {"TXT_REPORT_FIGURE_NAMES",
+     "Czas do szczytu;Szybkość narastania;Siła przy zerwaniu;Siła w czasie;Siła przy przemieszczeniu;"
+     "Przemieszczenie przy sile;Przemieszczenie przy szczycie;Praca;Sztywność",
+     "Time to peak;Loading rate;Force at break;Force at time;Force at displacement;Displacement at force;"
+     "Displacement at peak;Work;Stiffness"},
+    {"TXT_REPORT_APPROVAL", "Zatwierdzenie", "Approval"},
+    {"TXT_REPORT_SIGNATURE", "Wykonał;Zatwierdził;Data", "Tested by;Approved by;Date"},
     {"TXT_REPORT_NO_LIMIT", "brak", "none"},
     {"TXT_REPORT_PAGE", "Strona %1 z %2", "Page %1 of %2"},
     {"TXT_DIALOG_REPORT", "Zapisz raport z testów", "Save the test report"},

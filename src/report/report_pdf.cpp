@@ -8,6 +8,7 @@
 #include "capture/ui/peak_figures.h"
 #include "clock/iso_time.h"
 #include "protocol/format_fixed.h"
+#include "report/specimen_table.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ constexpr double kFontPoints = 9;
 class Writer {
  public:
   Writer(const capture::ReportData& d, const ReportWords& w)
-      : d_(d), w_(w), groups_(capture::GroupByRuleSet(d.tests, d.ruleSets)) {}
+      : d_(d), w_(w), counted_(d.counted()), groups_(capture::GroupByRuleSet(counted_, d.ruleSets)), specimens_(d, w) {}
 
   QByteArray write(ReportLayout* layout);
 
@@ -46,6 +47,11 @@ class Writer {
   QString rulesText(const capture::CaptureSettings& r) const;
   QString limitsText(const capture::CaptureSettings& r) const;
   QString capabilityText(const capture::Capability& c) const;
+  // Below kSteadyCount tests, capability figures are estimates, and say so.
+  static constexpr int kSteadyCount = 25;
+  QString estimates(const capture::Capability& c) const {
+    return c.count < kSteadyCount ? QStringLiteral("; ") + text("TXT_REPORT_ESTIMATES").arg(kSteadyCount) : QString();
+  }
   // When the first and the last test started, on the PC's clock.
   QString testsTime() const;
   // Rule sets [first, first + count) with their tests and capability.
@@ -60,9 +66,16 @@ class Writer {
   void drawTablePage(int first, int count);
   void drawFooter(int page);
 
+  // A lab's batch: its record and figures get rows of the header and a
+  // table of their own, above the signature fields.
+  bool lab() const { return !(d_.record == capture::BatchRecord{}) || !d_.figures.rows.empty(); }
+  void drawLabPage(int first, int count, bool last);
+
   const capture::ReportData& d_;
   const ReportWords& w_;
+  const std::vector<capture::CapturedTest> counted_;  // the tests the figures count
   const std::vector<capture::RuleSetTests> groups_;
+  SpecimenTable specimens_;
   // More rule sets than the first page holds get a page of their own.
   static constexpr std::size_t kRuleSetsOnFirstPage = 2;
   bool ruleSetsPage() const { return groups_.size() > kRuleSetsOnFirstPage; }
@@ -98,7 +111,7 @@ int Writer::drawPairs(const QRect& area, const QString& title, const std::vector
   const QFontMetrics boldMetrics(bold, p.device());
   int labelWidth = 0;
   for (const auto& [label, v] : rows) labelWidth = std::max(labelWidth, boldMetrics.horizontalAdvance(label));
-  labelWidth = std::min(labelWidth + rowHeight_ / 2, area.width() / 2);
+  labelWidth = std::min(labelWidth + rowHeight_ / 2, area.width() * 11 / 20);
   int y = area.top() + drawSection(area.left(), area.width(), area.top(), title);
   for (const auto& [label, v] : rows) {
     // A long value (the rules) goes on over more lines.
@@ -131,7 +144,7 @@ QString Writer::limitsText(const capture::CaptureSettings& r) const {
 
 QString Writer::capabilityText(const capture::Capability& c) const {
   if (c.shown()) {
-    return QStringLiteral("Cp %1, Cpk %2 (n = %3)").arg(number(c.cp, 2), number(c.cpk, 2)).arg(c.count);
+    return QStringLiteral("Cp %1, Cpk %2 (n = %3)").arg(number(c.cp, 2), number(c.cpk, 2)).arg(c.count) + estimates(c);
   }
   const QStringList reasons = list("TXT_REPORT_NO_CAPABILITY");
   return c.missing == capture::Capability::Missing::TooFewTests
@@ -195,6 +208,25 @@ void Writer::drawFirstPage() {
       {h.value(5), QString::fromUtf8(clock::IsoText(d_.createdMs))},
       {h.value(6), known(d_.unit)},
   };
+  if (lab()) {
+    const QStringList l = list("TXT_REPORT_LAB");
+    const capture::BatchRecord& r = d_.record;
+    header.emplace_back(l.value(0), r.methodName.isEmpty() ? text("TXT_REPORT_UNKNOWN") : r.methodName);
+    header.emplace_back(l.value(1), known(r.operatorName));
+    header.emplace_back(l.value(2), known(r.lot));
+    if (!r.notes.isEmpty()) header.emplace_back(l.value(3), r.notes);
+    // In groups of eight, so that it wraps and reads out.
+    QString hash = d_.rawDataSha256;
+    for (qsizetype at = hash.size() - 8; at > 0; at -= 8) hash.insert(at, u' ');
+    if (!hash.isEmpty()) header.emplace_back(l.value(4), hash);
+    std::vector<capture::CapturedTest> excluded;
+    for (const capture::CapturedTest& t : d_.tests) {
+      if (r.excluded(t.number)) excluded.push_back(t);
+    }
+    if (!excluded.empty()) {
+      header.emplace_back(l.value(5), text("TXT_REPORT_EXCLUDED").arg(capture::NumberRanges(excluded)));
+    }
+  }
   // The rules each test was judged by: one set (or, without a test, those in
   // effect), a few named by their tests, or many on a page of their own.
   if (groups_.size() <= 1) {
@@ -232,7 +264,7 @@ void Writer::drawFirstPage() {
                                       : groups_.front().capability;
     const QString missing = c.shown() ? QString() : capabilityText(c);
     figures.emplace_back(f.value(7), c.shown() ? number(c.cp, 2) + QStringLiteral(" (n = %1)").arg(c.count) : missing);
-    figures.emplace_back(f.value(8), c.shown() ? number(c.cpk, 2) : missing);
+    figures.emplace_back(f.value(8), c.shown() ? number(c.cpk, 2) + estimates(c) : missing);
   } else if (!ruleSetsPage()) {
     for (const capture::RuleSetTests& g : groups_) {
       figures.emplace_back(text("TXT_REPORT_CAPABILITY_OF").arg(g.index + 1), capabilityText(g.capability));
@@ -275,9 +307,9 @@ void Writer::drawFirstPage() {
   const int gap = rowHeight_;
   const int w = (page_.width() - gap) / 2;
   capture::DrawPeakHistogram(p, QRect(page_.left(), y, w, figureHeight),
-                             capture::PeakHistogram(capture::CompletedPeaks(d_.tests), limits.lower, limits.upper),
+                             capture::PeakHistogram(capture::CompletedPeaks(counted_), limits.lower, limits.upper),
                              limits.lower, limits.upper, texts, w_.separator);
-  capture::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), d_.tests,
+  capture::DrawPeakRunChart(p, QRect(page_.left() + w + gap, y, page_.width() - w - gap, figureHeight), counted_,
                             limits.lower, limits.upper, texts, w_.separator);
 }
 
@@ -317,6 +349,21 @@ void Writer::drawTablePage(int first, int count) {
   };
   row(0, true);
   for (int r = first; r < first + count; ++r) row(r, false);
+  p.restore();
+}
+
+void Writer::drawLabPage(int first, int count, bool last) {
+  QPainter& p = *painter_;
+  p.save();
+  p.setPen(Qt::black);
+  int y = page_.top() + drawSection(page_.top(), text("TXT_REPORT_SPECIMENS"));
+  y += specimens_.draw(p, page_.left(), y, rowHeight_, first, count);
+  if (last) {
+    y += rowHeight_;
+    y += drawSection(y, text("TXT_REPORT_APPROVAL"));
+    DrawSignatureFields(p, QRect(page_.left(), y, page_.width(), 4 * rowHeight_), list("TXT_REPORT_SIGNATURE"),
+                        rowHeight_);
+  }
   p.restore();
 }
 
@@ -380,8 +427,13 @@ QByteArray Writer::write(ReportLayout* layout) {
   // A rule set takes three rows, the rules perhaps a fourth where they wrap.
   const std::size_t setsPerPage = static_cast<std::size_t>(std::max(1, rows / 4));
   const int ruleSetPages = ruleSetsPage() ? static_cast<int>((groups_.size() + setsPerPage - 1) / setsPerPage) : 0;
+  // The lab's table under its title and heading, the signature fields
+  // (a title and four rows) below its last rows.
+  const int labRows = std::max(1, rows - 7);
+  const int labPages = lab() ? std::max(1, (tests + labRows - 1) / labRows) : 0;
+  if (lab()) specimens_.fit(painter, page_.width());
   ruleSetsFirstPage_ = 2 + tablePages;
-  pages_ = 1 + tablePages + ruleSetPages;
+  pages_ = 1 + tablePages + ruleSetPages + labPages;
 
   drawFirstPage();
   drawFooter(1);
@@ -395,6 +447,11 @@ QByteArray Writer::write(ReportLayout* layout) {
     const std::size_t first = static_cast<std::size_t>(s) * setsPerPage;
     drawRuleSets(first, std::min(setsPerPage, groups_.size() - first));
     drawFooter(ruleSetsFirstPage_ + s);
+  }
+  for (int l = 0; l < labPages; ++l) {
+    pdf.newPage();
+    drawLabPage(l * labRows, std::min(labRows, tests - l * labRows), l == labPages - 1);
+    drawFooter(ruleSetsFirstPage_ + ruleSetPages + l);
   }
   painter.end();
   if (layout) *layout = {pages_, rows};

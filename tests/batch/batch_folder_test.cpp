@@ -1,13 +1,14 @@
 #include "batch/batch_folder.h"
 
 #include "capture/capture_run.h"
+#include "figures/figure_table.h"
 #include "methods/method_file.h"
+
+#include "support/qt_print.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,11 @@ SealedBatch Spring() {
   b.data.tests = run.capture().tests();
   b.data.ruleSets = run.capture().ruleSets();
   b.data.traces = run.traces();
-  b.record.operatorName = QStringLiteral("Anna");
-  b.record.lot = QStringLiteral("LOT 42");
-  b.record.specimenPattern = QStringLiteral("L42-{n:03}");
-  b.record.exclusions[2] = QStringLiteral("clamp slipped; re-test");
-  for (std::size_t i = 0; i < b.data.tests.size(); ++i) {
-    b.figures.push_back(figures::FiguresOf(b.data.tests[i], b.data.traces[i], capture::Direction::Tension, {},
-                                           MmPerCount(b.method.displacement)));
-  }
+  b.data.record.operatorName = QStringLiteral("Anna");
+  b.data.record.lot = QStringLiteral("LOT 42");
+  b.data.record.specimenPattern = QStringLiteral("L42-{n:03}");
+  b.data.record.exclusions[2] = QStringLiteral("clamp slipped; re-test");
+  figures::ComputeFigures(b.data, capture::Direction::Tension, {}, MmPerCount(b.method.displacement));
   b.sealedMs = 1'781'000'100'000;
   return b;
 }

@@ -56,6 +56,15 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   d.tests[2].ruleSet = 1;
   d.tests[3].missed = 7;
   d.tests[4].dated = false;
+  d.record.methodName = QStringLiteral("Spring ż");
+  d.record.operatorName = QStringLiteral("Anna");
+  d.record.lot = QStringLiteral("L42");
+  d.record.notes = QStringLiteral("two\nlines");
+  d.record.specimenPattern = QStringLiteral("S{n}");
+  d.record.specimens[2] = QStringLiteral("re-cut");
+  d.record.exclusions[3] = QStringLiteral("slipped");
+  d.figures = {{QStringLiteral("Work")}, {QStringLiteral("N·mm")}, {{1, {12.5}}, {2, {-0.25}}}};
+  d.rawDataSha256 = QStringLiteral("ab").repeated(32);
   QString error;
   const std::optional<ReportData> back = ReadReportJson(ReportJson(d), &error);
   ASSERT_TRUE(back) << error.toStdString();
@@ -69,6 +78,9 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   EXPECT_EQ(back->clock.wallOffsetMs, d.clock.wallOffsetMs);
   EXPECT_EQ(back->traces, d.traces);
   EXPECT_EQ(back->ruleSets, d.ruleSets);
+  EXPECT_EQ(back->record, d.record);
+  EXPECT_EQ(back->figures, d.figures);
+  EXPECT_EQ(back->rawDataSha256, d.rawDataSha256);
   ASSERT_EQ(back->tests.size(), d.tests.size());
   for (std::size_t i = 0; i < d.tests.size(); ++i) {
     const CapturedTest& a = d.tests[i];
@@ -81,10 +93,11 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
 }
 
 TEST(ReportData, RefusesWhatIsNoReport) {
-  for (const char* json : {"", "[]", "{}", R"({"schema":1})", R"({"schema":2,"tests":[{"endReason":9}]})",
-                           R"({"schema":2,"traces":[{"times":[1,2],"values":[1]}]})",
-                           // A test of rules the document does not give.
-                           R"({"schema":2,"ruleSets":[],"tests":[{"endReason":0,"verdict":0,"ruleSet":0}]})"}) {
+  for (const char* json :
+       {"", "[]", "{}", R"({"schema":1})", R"({"schema":2})", R"({"schema":3,"tests":[{"endReason":9}]})",
+        R"({"schema":3,"traces":[{"times":[1,2],"values":[1]}]})",
+        // A test of rules the document does not give.
+        R"({"schema":3,"ruleSets":[],"tests":[{"endReason":0,"verdict":0,"ruleSet":0}]})"}) {
     QString error;
     EXPECT_FALSE(ReadReportJson(json, &error)) << json;
     EXPECT_FALSE(error.isEmpty()) << json;

@@ -124,6 +124,11 @@ TEST_P(PdfReport, HoldsEveryFigureOfTheResultsAsTheTableShowsThem) {
   EXPECT_TRUE(text->contains(cp + QStringLiteral(" (n = %1)").arg(capability.count))) << cp.toStdString();
   const QString mean = QString::number(b.peaks.mean(), 'f', 4).replace(QLatin1Char('.'), c.separator);
   EXPECT_TRUE(text->contains(mean + QStringLiteral(" N"))) << mean.toStdString();
+  // Below 25 tests the capability figures say they are estimates (the
+  // note wraps beside the other column: its two halves).
+  const QStringList estimates = words.message(QStringLiteral("TXT_REPORT_ESTIMATES")).split(QStringLiteral("%1"));
+  EXPECT_EQ(text->simplified().contains(estimates.value(0) + QStringLiteral("25")), c.tests < 25);
+  EXPECT_EQ(text->simplified().contains(estimates.value(1).trimmed()), c.tests < 25);
   const QStringList figures = words.message(QStringLiteral("TXT_REPORT_FIGURES")).split(QLatin1Char(';'));
   for (const auto& [label, count] : {std::pair{figures.value(0), b.tests}, std::pair{figures.value(1), b.passed},
                                      std::pair{figures.value(2), b.failed}}) {
@@ -200,6 +205,49 @@ TEST(PdfReport, ManyRuleSetsGetAPageOfTheirOwn) {
   if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
   EXPECT_TRUE(text->contains(QStringLiteral("10 sets of rules: see page 3")));
   EXPECT_TRUE(text->simplified().contains(QStringLiteral("Rules 10 (tests 10)")));
+}
+
+// A lab's batch: who, which lot, by which method, the raw data's hash;
+// an excluded test in no figure, with its reason; each test's specimen and
+// figures in a table of their own, above the approval fields.
+TEST(PdfReport, ALabBatchAsADocument) {
+  capture::ReportData d = Batch(30);
+  d.header.source.clear();
+  d.record.methodName = QStringLiteral("Crimp 2.5");
+  d.record.operatorName = QStringLiteral("Anna Kowalska");
+  d.record.lot = QStringLiteral("LOT42");
+  d.record.notes = QStringLiteral("night shift");
+  d.record.specimenPattern = QStringLiteral("L-{n:03}");
+  d.record.exclusions[7] = QStringLiteral("clamp slipped");  // the first high peak, a FAIL
+  d.rawDataSha256 = QStringLiteral("0123456789abcdef").repeated(4);
+  d.figures.names = {QStringLiteral("Time to peak"), QStringLiteral("Loading rate"), QStringLiteral("Force at break")};
+  d.figures.units = {QStringLiteral("s"), QStringLiteral("N/s"), QStringLiteral("N")};
+  for (const capture::CapturedTest& t : d.tests) d.figures.rows[t.number] = {0.25 + t.number / 1000.0, 1234.5, NAN};
+  ReportLayout layout;
+  const QByteArray pdf = ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
+  EXPECT_EQ(layout.pages, 3);  // the first, the results, the specimens
+  const std::optional<QString> text = PdfText(pdf);
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  const QString flat = text->simplified();
+  for (const char* expected :
+       {"Method Crimp 2.5", "Operator Anna Kowalska", "Lot / order LOT42", "Notes night shift",
+        "01234567 89abcdef 01234567 89abcdef", "Excluded tests 7 (the reasons in the specimens' table)",
+        "Specimens and results", "Time to peak [s]", "Loading rate [N/s]", "7 L-007", "clamp slipped", "Approval",
+        "Tested by", "Approved by", "Page 3 of 3"}) {
+    EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n" << flat.toStdString();
+  }
+  // A column without a value is left out.
+  EXPECT_FALSE(flat.contains(QStringLiteral("Force at break"))) << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QStringLiteral("30 L-030 102.4700 0.2800 1234.5000"))) << flat.toStdString();
+  // The figures count 29 tests: the excluded one's FAIL is in none.
+  const capture::Batch all = capture::BatchOf(d.tests);
+  const capture::Batch counted = d.batch();
+  EXPECT_EQ(counted.tests, 29);
+  EXPECT_EQ(counted.failed, all.failed - 1);
+  for (const QString& figure : {QStringLiteral("Tests 29 "), QStringLiteral("Passed %1 ").arg(counted.passed),
+                                QStringLiteral("Failed %1 ").arg(counted.failed)}) {
+    EXPECT_TRUE(flat.contains(figure)) << figure.toStdString();
+  }
 }
 
 }  // namespace

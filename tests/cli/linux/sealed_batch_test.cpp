@@ -4,6 +4,8 @@
 #include "cli/console_fixture.h"
 #include "cli/exit_code.h"
 
+#include "support/pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -138,6 +140,26 @@ TEST_F(SealedBatch, TwentySpringTestsTheirWorkAndStiffnessFromTheRawSamplesAndTh
     EXPECT_LT(c.peakMm, 14.6);
   }
   EXPECT_NE(read(QStringLiteral("results.csv")).find("\r\n7;LOT42-007;"), std::string::npos);
+
+  // The report: the lab's record and each test's figures as the results
+  // file has them, at the report's four decimals.
+  const std::optional<QString> pdf = testing::PdfFileText(folder + QStringLiteral("/report.pdf"), true);
+  ASSERT_TRUE(pdf) << "pdftotext is needed here (poppler-utils, which scripts/setup installs)";
+  const QString flat = pdf->simplified();
+  for (const char* expected : {"Anna K", "LOT42", "spring batch", "Spring", "LOT42-020"}) {
+    EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected;
+  }
+  for (const auto& [number, figures] : results) {
+    const QString row = QStringLiteral("%1 LOT42-%2 ").arg(number).arg(number, 3, 10, QLatin1Char('0'));
+    const qsizetype at = flat.lastIndexOf(row);
+    ASSERT_GE(at, 0) << row.toStdString();
+    const QString line = flat.mid(at, 200);
+    for (const char* name : {"Work [N·mm]", "Stiffness [N/mm]", "Displacement at peak [mm]"}) {
+      const QString shown = QString::number(figures.at(name), 'f', 4);
+      EXPECT_TRUE(line.contains(u' ' + shown))
+          << number << " " << name << ": " << shown.toStdString() << " in " << line.toStdString();
+    }
+  }
 
   // As sealed: every file matches, here and for sha256sum.
   ConsoleRun check = run({"verify-batch", folder.toStdString()});

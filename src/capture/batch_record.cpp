@@ -1,8 +1,8 @@
-#include "batch/batch_record.h"
+#include "capture/batch_record.h"
 
-#include "batch/specimen_pattern.h"
+#include "capture/specimen_pattern.h"
 
-namespace vestrix::batch {
+namespace vestrix::capture {
 
 QString BatchRecord::specimenOf(int number) const {
   if (const auto typed = specimens.find(number); typed != specimens.end()) return typed->second;
@@ -10,4 +10,4 @@ QString BatchRecord::specimenOf(int number) const {
   return pattern ? pattern->idOf(number) : QString();
 }
 
-}  // namespace vestrix::batch
+}  // namespace vestrix::capture

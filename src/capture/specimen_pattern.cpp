@@ -1,6 +1,6 @@
-#include "batch/specimen_pattern.h"
+#include "capture/specimen_pattern.h"
 
-namespace vestrix::batch {
+namespace vestrix::capture {
 
 namespace {
 
@@ -75,4 +75,4 @@ QString SpecimenPattern::idOf(int number) const {
   return id;
 }
 
-}  // namespace vestrix::batch
+}  // namespace vestrix::capture

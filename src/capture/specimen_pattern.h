@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace vestrix::batch {
+namespace vestrix::capture {
 
 // The specimen IDs of a batch from a pattern: "{n}" is the test's number,
 // "{n:03}" the same with zeros to three digits (up to 9), "{{" and "}}" are
@@ -25,4 +25,4 @@ class SpecimenPattern {
 // The longest pattern, in characters.
 constexpr int kMaxSpecimenPattern = 80;
 
-}  // namespace vestrix::batch
+}  // namespace vestrix::capture

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace vestrix::batch {
+namespace vestrix::capture {
 
 // What a lab says about a batch beyond its tests: who tested, which lot,
 // by which method, and each test's specimen and exclusion.
@@ -24,4 +24,4 @@ struct BatchRecord {
   bool operator==(const BatchRecord&) const = default;
 };
 
-}  // namespace vestrix::batch
+}  // namespace vestrix::capture

@@ -1,10 +1,10 @@
-#include "batch/specimen_pattern.h"
+#include "capture/specimen_pattern.h"
 
-#include "batch/batch_record.h"
+#include "capture/batch_record.h"
 
 #include <gtest/gtest.h>
 
-namespace vestrix::batch {
+namespace vestrix::capture {
 namespace {
 
 TEST(SpecimenPattern, GivesEachTestItsID) {
@@ -50,4 +50,4 @@ TEST(BatchRecord, ATypedIDGoesBeforeThePatterns) {
 }
 
 }  // namespace
-}  // namespace vestrix::batch
+}  // namespace vestrix::capture
