@@ -6,6 +6,7 @@
 #include "app/share_control.h"
 #include "app/status_panels.h"
 #include "app/window_settings.h"
+#include "batch/batch_journal.h"
 #include "clock/local_clock.h"
 #include "config/ui/config_page.h"
 #include "i18n/language_combo.h"
@@ -204,6 +205,11 @@ void TFMain::FormCreate() {
                                                   : settings::RecordFolder(QCoreApplication::applicationDirPath()));
   const settings::IniFile ini(ConfigFilePath);
   LoadSettings(*this, ini);
+  // A lab's batch is kept beside the settings while it runs; one left
+  // unfinished (a crash, a restart) is offered back.
+  // Asked once the event loop runs: over the window, not before it.
+  TabSheet2->labBatch().setJournalPath(batch::JournalPathBeside(ConfigFilePath));
+  QTimer::singleShot(0, this, [this] { RunGuarded([this] { TabSheet2->labBatch().offerRestore(); }); });
   LangCombo1->setCurrentIndex(Translator1->ActiveLanguage() - 1);
   // Recording runs after start exactly when "start recording at startup" is ticked.
   TabSheet3->runBox()->setChecked(TabSheet5->recordingGroup()->autoStartBox()->isChecked());

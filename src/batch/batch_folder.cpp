@@ -64,7 +64,28 @@ std::optional<QString> Entries(const QString& folder, const std::vector<QString>
   return std::nullopt;
 }
 
+// Each test's samples file: its name in the folder and its text.
+std::vector<std::pair<QString, QByteArray>> SamplesFiles(const SealedBatch& batch, QChar separator) {
+  std::vector<std::pair<QString, QByteArray>> files;
+  const double mmPerCount = MmPerCount(batch.method.displacement);
+  for (const capture::CapturedTrace& trace : batch.data.traces) {
+    if (trace.values.empty()) continue;
+    files.emplace_back(QStringLiteral("samples/test-%1.csv").arg(trace.number, 3, 10, QLatin1Char('0')),
+                       SamplesText(trace, mmPerCount, separator, batch.data.unit));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
+
+QByteArray RawDataSha256(const SealedBatch& batch, QChar separator) {
+  std::vector<ManifestEntry> raw;
+  for (const auto& [name, text] : SamplesFiles(batch, separator)) {
+    raw.push_back({name, text.size(), QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()});
+  }
+  return QCryptographicHash::hash(ManifestText(raw), QCryptographicHash::Sha256).toHex();
+}
 
 SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar separator,
                      const ReportWriter& writeReport) {
@@ -76,20 +97,17 @@ SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar sepa
   }
   const QString at = staging.path();
   const auto fail = [](const QString& why) { return SealResult{{}, why}; };
-  const double mmPerCount = MmPerCount(batch.method.displacement);
   // The raw samples first: their hash goes on the report.
   if (!QDir(at).mkdir(QStringLiteral("samples"))) return fail(QStringLiteral("cannot make %1/samples").arg(at));
-  for (const capture::CapturedTrace& trace : batch.data.traces) {
-    if (trace.values.empty()) continue;
-    const QString name = QStringLiteral("samples/test-%1.csv").arg(trace.number, 3, 10, QLatin1Char('0'));
-    if (auto failed = WriteFile(at + u'/' + name, SamplesText(trace, mmPerCount, separator, batch.data.unit))) {
-      return fail(*failed);
-    }
+  for (const auto& [name, text] : SamplesFiles(batch, separator)) {
+    if (auto failed = WriteFile(at + u'/' + name, text)) return fail(*failed);
   }
   std::vector<ManifestEntry> raw;
   QString odd;
   if (auto failed = Entries(at, FilesUnder(at, &odd), raw)) return fail(*failed);
   const QByteArray rawDigest = QCryptographicHash::hash(ManifestText(raw), QCryptographicHash::Sha256).toHex();
+  // What was read back is what was meant: the report is drawn with it.
+  if (rawDigest != RawDataSha256(batch, separator)) return fail(QStringLiteral("the samples read back differ"));
   if (auto failed = WriteFile(at + QStringLiteral("/results.csv"), BatchResultsText(batch, separator))) {
     return fail(*failed);
   }

@@ -30,6 +30,10 @@ struct SealResult {
 SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar decimalSeparator,
                      const ReportWriter& writeReport);
 
+// The hash the report carries of the batch's raw samples: the SHA-256 of
+// the manifest's lines of the samples/ files, as SealBatch writes them.
+QByteArray RawDataSha256(const SealedBatch& batch, QChar decimalSeparator);
+
 // What checking a sealed folder found: every file named in its manifest
 // there and the same, nothing beside them, and the manifest agreeing with
 // batch.json's list. Each problem names the file.

@@ -48,6 +48,15 @@ class CaptureRun {
     traces_ = TraceCollector(maxTraceSamples_);
   }
 
+  // A batch taken before, kept through a restart: its tests, their rules
+  // and their traces in place of those so far.
+  void restore(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets,
+               std::vector<CapturedTrace> traces) {
+    capture_.restore(std::move(tests), std::move(ruleSets));
+    traces_ = TraceCollector(maxTraceSamples_);
+    traces_.restore(std::move(traces));
+  }
+
   const ForceTestCapture& capture() const { return capture_; }
   // The traces of the tests whose time after the end has passed, in order.
   const std::vector<CapturedTrace>& traces() const { return traces_.traces(); }

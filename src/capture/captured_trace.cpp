@@ -23,6 +23,15 @@ void TraceCollector::testInterrupted(const ForceTestCapture& capture) {
   finish();
 }
 
+void TraceCollector::restore(std::vector<CapturedTrace> traces) {
+  traces_ = std::move(traces);
+  pending_.clear();
+  held_ = 0;
+  firstHeld_ = 0;
+  for (const CapturedTrace& t : traces_) held_ += t.values.size();
+  keepBound();
+}
+
 void TraceCollector::finish() {
   for (const Pending& p : pending_) close(p.test);
   pending_.clear();
@@ -41,7 +50,11 @@ void TraceCollector::close(const CapturedTest& test) {
     for (std::size_t i = begin; i < begin + trace.values.size(); ++i) trace.counts.push_back(recent_[i].counter);
   }
   held_ += traces_.back().values.size();
-  // Bounded: the oldest traces give up their samples first.
+  keepBound();
+}
+
+// Bounded: the oldest traces give up their samples first.
+void TraceCollector::keepBound() {
   while (held_ > maxSamples_ && firstHeld_ + 1 < traces_.size()) {
     CapturedTrace& old = traces_[firstHeld_++];
     held_ -= old.values.size();

@@ -46,6 +46,9 @@ class TraceCollector {
   void finish();
 
   const std::vector<CapturedTrace>& traces() const { return traces_; }
+  // Traces taken before (a batch kept through a restart) ahead of those
+  // to come, within the bound as ever.
+  void restore(std::vector<CapturedTrace> traces);
 
  private:
   struct Sample {
@@ -57,6 +60,7 @@ class TraceCollector {
     CapturedTest test;
   };
   void close(const CapturedTest& test);
+  void keepBound();
   void trim(std::int64_t latestMs, const ForceTestCapture& capture);
 
   std::size_t maxSamples_;

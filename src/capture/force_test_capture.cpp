@@ -156,4 +156,14 @@ void ForceTestCapture::clear() {
   batch_ = {};
 }
 
+void ForceTestCapture::restore(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets) {
+  clear();
+  ruleSets_ = std::move(ruleSets);
+  for (CapturedTest& t : tests) {
+    if (t.ruleSet < 0 || t.ruleSet >= static_cast<int>(ruleSets_.size())) continue;
+    batch_.add(t);
+    tests_.push_back(std::move(t));
+  }
+}
+
 }  // namespace vestrix::capture

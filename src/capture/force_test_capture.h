@@ -128,6 +128,10 @@ class ForceTestCapture {
   const Batch& batch() const { return batch_; }
   // A new batch: the tests so far are forgotten, capture goes on.
   void clear();
+  // A batch taken before (kept through a restart): its tests and their
+  // rules in place of those so far, counted again; a test of rules not
+  // given is left out. Capture goes on, the next test numbered after them.
+  void restore(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets);
   // The test at this place of tests() has times that are not the PC's
   // clock (a run recorded without it): it has no date.
   void markUndated(std::size_t index) { tests_.at(index).dated = false; }

@@ -119,6 +119,8 @@ constexpr Row kCaptions[] = {
     {"CaptureExport", "Eksport", "Export"},
     {"CaptureSamples", "Próbki testu…", "Test samples…"},
     {"CaptureReport", "Raport…", "Report…"},
+    {"CaptureNewBatch", "Nowa partia…", "New batch…"},
+    {"CaptureFinishBatch", "Zakończ partię", "Finish batch"},
 };
 
 // Font names.

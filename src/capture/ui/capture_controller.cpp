@@ -62,6 +62,7 @@ void CaptureController::feed(std::int64_t arrivalMs, double value) {
   const bool wasOpen = run_.capture().inTest();
   const bool ended = run_.feed(arrivalMs, value);
   if (ended && !review_.active()) showResults();
+  noticeKept();
   // The test under way, a few times a second: not a repaint every poll.
   const std::optional<capture::ForceTestCapture::OpenTest> open = run_.capture().openTest();
   if (ended || wasOpen != run_.capture().inTest() || (open && open->samples % 16 == 0)) showOpenTest();
@@ -69,11 +70,41 @@ void CaptureController::feed(std::int64_t arrivalMs, double value) {
 
 void CaptureController::connectionEnded() {
   if (run_.interrupt() && !review_.active()) showResults();
+  noticeKept();
   showOpenTest();
+}
+
+void CaptureController::noticeKept() {
+  // One at a time: a handler may start a new batch, which forgets them.
+  while (kept_ < run_.traces().size()) emit testKept(kept_++);
+}
+
+void CaptureController::startBatch() {
+  run_.clear();
+  kept_ = 0;
+  showResults();
+  showOpenTest();
+}
+
+void CaptureController::restoreBatch(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets,
+                                     std::vector<CapturedTrace> traces, std::int64_t wallOffsetMs) {
+  if (live_ == nullptr) liveBase_.wallOffsetMs = wallOffsetMs;
+  run_.restore(std::move(tests), std::move(ruleSets), std::move(traces));
+  kept_ = run_.traces().size();
+  showResults();
 }
 
 void CaptureController::applyRules() {
   const capture::CaptureSettings rules = views_.panel->rules(run_.capture().settings(), separator_);
+  if (rulesChange && rules != run_.capture().settings()) {
+    // Asked in a dialog of its own: what it did is read anew after it.
+    const capture::CaptureSettings from = run_.capture().settings();
+    if (!rulesChange(from, rules)) {
+      views_.panel->showRules(from, separator_);
+      emit rulesApplied();
+      return;
+    }
+  }
   // A change of direction ends a test under way, as interrupted.
   bool ended = run_.setSettings(rules);
   review_.tests().setSettings(rules);
@@ -81,10 +112,12 @@ void CaptureController::applyRules() {
   // arming starts as the first did.
   if (!armed()) ended |= run_.interrupt();
   if (ended && !review_.active()) showResults();
+  noticeKept();
   showOpenTest();
   showGuides();
   // Over a file every sample is at hand: captured and judged again.
   if (review_.active()) reviewChanged();
+  emit rulesApplied();
 }
 
 void CaptureController::reviewChanged() {
@@ -283,6 +316,21 @@ capture::ReportData CaptureController::reportData(std::int64_t createdMs) const 
   data.clock = {base().wallOffsetMs, base().elapsed};
   data.tests = capture().tests();
   data.traces = traces();
+  return data;
+}
+
+capture::ReportData CaptureController::finishLive(std::int64_t createdMs) {
+  run_.finish();
+  noticeKept();
+  capture::ReportData data;
+  data.header = host_.reportHeader();
+  data.createdMs = createdMs;
+  data.unit = unit_;
+  data.rules = run_.capture().settings();
+  data.ruleSets = run_.capture().ruleSets();
+  data.clock = {liveBase_.wallOffsetMs, false};
+  data.tests = run_.capture().tests();
+  data.traces = run_.traces();
   return data;
 }
 

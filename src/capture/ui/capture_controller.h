@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,19 @@ class CaptureController : public QObject {
 
   // A live sample of the strain-gauge input, taken while the capture is armed.
   void feed(std::int64_t arrivalMs, double value);
+  // Asked before new rules take effect, with the rules in effect and those
+  // typed: false keeps the rules in effect, and puts them back in the
+  // boxes (a lab's batch is judged by one set of rules). None: always.
+  std::function<bool(const CaptureSettings& from, const CaptureSettings& to)> rulesChange;
+  // A new batch of the live tests: those so far forgotten, capture goes on.
+  void startBatch();
+  // A batch kept through a restart, its tests' times on the clock of the
+  // live samples (wallOffsetMs added gives the PC's clock).
+  void restoreBatch(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets,
+                    std::vector<CapturedTrace> traces, std::int64_t wallOffsetMs);
+  const CaptureRun& liveRun() const { return run_; }
+  // The clock of the live samples: their time plus it is the PC's clock.
+  std::int64_t liveWallOffsetMs() const { return liveBase_.wallOffsetMs; }
   // The samples stopped: a test under way ends, marked as interrupted.
   void connectionEnded();
   // The rules as the boxes give them (after an edit, or a load of the settings).
@@ -83,13 +97,24 @@ class CaptureController : public QObject {
   std::optional<capture::CapturedTrace> traceOf(const capture::CapturedTest& test) const;
   // What a test report of what is shown says, made at createdMs.
   capture::ReportData reportData(std::int64_t createdMs) const;
+  // The live tests as they stand, to be reported as a batch: the samples of
+  // those still waiting for their time after the end close with what they
+  // have (and are said kept).
+  capture::ReportData finishLive(std::int64_t createdMs);
 
  signals:
   // A test is to be looked at: the view stands still first.
   void standStill();
+  // A live test's samples are kept (its time after the end has passed, or
+  // the samples stopped): the test at this place of the live tests.
+  void testKept(std::size_t index);
+  // New rules were taken (or the typed ones refused), last in applyRules.
+  void rulesApplied();
 
  private:
   bool armed() const;
+  // Says each live test whose samples were kept since it last looked.
+  void noticeKept();
   // The overlay and the statistics, when shown, from the tests of now.
   void showFigures();
   // Where a test of a number is in the table (-1: nowhere).
@@ -108,6 +133,7 @@ class CaptureController : public QObject {
   static constexpr std::size_t kLiveTraceSamples = 2'000'000;
   capture::CaptureRun run_{capture::CaptureSettings{}, kLiveTraceSamples};
   std::int64_t lastArrivalMs_ = 0;
+  std::size_t kept_ = 0;  // live traces said as kept
 };
 
 }  // namespace vestrix::capture

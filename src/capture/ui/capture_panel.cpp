@@ -2,6 +2,7 @@
 
 #include "capture/capture_rules.h"
 #include "i18n/list_texts.h"
+#include "methods/method_file.h"
 #include "ui/number_edit.h"
 
 #include <QCheckBox>
@@ -67,6 +68,11 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   samplesButton_->setObjectName(QStringLiteral("CaptureSamples"));
   reportButton_ = new QPushButton(QStringLiteral("Report…"), this);
   reportButton_->setObjectName(QStringLiteral("CaptureReport"));
+  newBatchButton_ = new QPushButton(QStringLiteral("New batch…"), this);
+  newBatchButton_->setObjectName(QStringLiteral("CaptureNewBatch"));
+  finishBatchButton_ = new QPushButton(QStringLiteral("Finish batch"), this);
+  finishBatchButton_->setObjectName(QStringLiteral("CaptureFinishBatch"));
+  finishBatchButton_->setEnabled(false);
   top->addWidget(clearButton_);
   top->addWidget(exportButton_);
   layout->addLayout(top);
@@ -100,6 +106,8 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   viewList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(viewList_, &QComboBox::activated, this, &CapturePanel::viewChosen);
   views->addWidget(viewList_);
+  views->addWidget(newBatchButton_);
+  views->addWidget(finishBatchButton_);
   views->addStretch();
   views->addWidget(samplesButton_);
   views->addWidget(reportButton_);
@@ -129,6 +137,11 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   batchLabel_->setObjectName(QStringLiteral("CaptureBatch"));
   batchLabel_->setWordWrap(true);  // the figures take a second line where they need it
   layout->addWidget(batchLabel_);
+  labBatchLabel_ = new QLabel(this);
+  labBatchLabel_->setObjectName(QStringLiteral("CaptureLabBatch"));
+  labBatchLabel_->setWordWrap(true);
+  labBatchLabel_->hide();  // while no batch is started
+  layout->addWidget(labBatchLabel_);
   openLabel_ = new QLabel(this);
   openLabel_->setObjectName(QStringLiteral("CaptureOpen"));
   openLabel_->setWordWrap(true);
@@ -164,6 +177,19 @@ void CapturePanel::setValueUnit(const QString& unit) {
     labels_[f]->setText(text + suffix);
   }
   unitSuffix_ = suffix;
+}
+
+void CapturePanel::showRules(const capture::CaptureSettings& rules, QChar separator) {
+  const std::array<QString, kFields> texts = methods::RuleTexts(rules);
+  directionList_->blockSignals(true);
+  directionList_->setCurrentIndex(rules.direction == capture::Direction::Compression ? 1 : 0);
+  directionList_->blockSignals(false);
+  for (int f = 0; f < kFields; ++f) {
+    QString text = texts[static_cast<std::size_t>(f)];
+    if (separator != u'.') text.replace(u'.', separator);
+    boxes_[f]->setText(text);
+    boxes_[f]->setInvalid(false);
+  }
 }
 
 capture::CaptureSettings CapturePanel::rules(const capture::CaptureSettings& current, QChar separator) const {

@@ -67,6 +67,13 @@ class CapturePanel : public QWidget {
   capture::CaptureSettings rules(const capture::CaptureSettings& current, QChar separator) const;
   // The results table's columns as wide as their numbers and headings need.
   void fitColumns();
+  // The boxes and the direction showing these rules (numbers in the
+  // user's separator), none of them red.
+  void showRules(const capture::CaptureSettings& rules, QChar separator);
+  // A lab's batch: New batch, Finish batch, and what the batch is.
+  QPushButton* newBatchButton() const { return newBatchButton_; }
+  QPushButton* finishBatchButton() const { return finishBatchButton_; }
+  QLabel* labBatchLabel() const { return labBatchLabel_; }
 
  signals:
   // A box was left after an edit, or the capture armed or disarmed.
@@ -86,6 +93,9 @@ class CapturePanel : public QWidget {
   QPushButton* exportButton_;
   QPushButton* samplesButton_;
   QPushButton* reportButton_;
+  QPushButton* newBatchButton_;
+  QPushButton* finishBatchButton_;
+  QLabel* labBatchLabel_;
   QComboBox* viewList_;
   QTableView* table_;
   QLabel* batchLabel_;

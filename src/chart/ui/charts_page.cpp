@@ -1,5 +1,6 @@
 #include "chart/ui/charts_page.h"
 
+#include "capture/ui/batch_dialog.h"
 #include "clock/iso_time.h"
 #include "i18n/list_texts.h"
 #include "numbers/number_input.h"
@@ -111,6 +112,22 @@ void ChartsPage::buildParts() {
   connect(capturePanel_->samplesButton(), &QPushButton::clicked, exports_, [this] { exports_->exportTestSamples(); });
   connect(capturePanel_->reportButton(), &QPushButton::clicked, exports_, [this] { exports_->writeReport(); });
   connect(capturePanel_->exportButton(), &QPushButton::clicked, exports_, [this] { exports_->exportResults(); });
+  labBatch_ = new capture::LabBatch(host_, *capture_, *capturePanel_, this);
+  labBatch_->askRecord = [this](const capture::BatchRecord& last) -> std::optional<capture::BatchRecord> {
+    capture::BatchDialog dialog(host_.message(QStringLiteral("TXT_BATCH_DIALOG")).split(u';'), last, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.record();
+  };
+  labBatch_->ask = [this](const QString& question) { return ui::AskReplace(this, QString(), question); };
+  labBatch_->chooseFolder = [this] {
+    return QFileDialog::getExistingDirectory(this, host_.message(QStringLiteral("TXT_DIALOG_BATCH_FOLDER")),
+                                             exports_->saveDialogFolder());
+  };
+  // The program puts the report's drawing in after the page is made.
+  labBatch_->reportDrawing = [this](capture::ReportData data) {
+    return exports_->reportDrawing ? exports_->reportDrawing(std::move(data)) : ReportJob::Drawing{};
+  };
+  labBatch_->wallClockMs = [this] { return wallClockMs(); };
 }
 
 void ChartsPage::standStill() {
@@ -147,6 +164,7 @@ void ChartsPage::languageChanged() {
   legend_->relayout();
   showUnit();
   capture_->languageChanged();
+  labBatch_->languageChanged();
 }
 
 void ChartsPage::setUnit(measure::ForceUnit unit) {

@@ -3,6 +3,7 @@
 #include "capture/force_test_capture.h"
 #include "capture/ui/capture_controller.h"
 #include "capture/ui/capture_panel.h"
+#include "capture/ui/lab_batch.h"
 #include "capture/ui/overlay_view.h"
 #include "capture/ui/statistics_view.h"
 #include "chart/chart_series.h"
@@ -110,6 +111,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   // The parts.
   capture::CaptureController& captures() const { return *capture_; }
   ChartExports& exports() const { return *exports_; }
+  capture::LabBatch& labBatch() const { return *labBatch_; }
   // The tests of what is shown: the live samples, or the file under review.
   const capture::ForceTestCapture& capture() const { return capture_->capture(); }
   void setPollPeriodMs(std::int64_t periodMs) { capture_->setPollPeriodMs(periodMs); }
@@ -174,6 +176,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   capture::CapturePanel* capturePanel_;
   capture::CaptureController* capture_ = nullptr;
   ChartExports* exports_ = nullptr;
+  capture::LabBatch* labBatch_ = nullptr;
 };
 
 }  // namespace vestrix::chart

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "capture/batch_record.h"
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace vestrix::capture {
+
+// "New batch": the operator, the lot or order, the specimens' ID pattern
+// and notes. OK only with a pattern that is one (its fault said under it).
+class BatchDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // captions: the dialog's title, then the fields' captions in order.
+  BatchDialog(const QStringList& captions, const BatchRecord& last, QWidget* parent = nullptr);
+
+  BatchRecord record() const;
+
+ private:
+  void check();
+
+  QLineEdit* operatorEdit_;
+  QLineEdit* lotEdit_;
+  QLineEdit* patternEdit_;
+  QPlainTextEdit* notesEdit_;
+  QLabel* problem_;
+  QDialogButtonBox* buttons_;
+};
+
+}  // namespace vestrix::capture

@@ -1,0 +1,244 @@
+#include "capture/ui/lab_batch.h"
+
+#include "batch/batch_folder.h"
+#include "batch/batch_journal.h"
+#include "capture/ui/capture_controller.h"
+#include "capture/ui/capture_panel.h"
+#include "clock/iso_time.h"
+#include "clock/local_clock.h"
+#include "figures/figure_table.h"
+#include "files/small_file.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vestrix::capture {
+
+namespace {
+
+// A journal is read whole at start: a long batch's samples with it.
+constexpr qint64 kMaxJournal = 1024LL * 1024 * 1024;
+
+// The name a batch's rules go by when no method was chosen.
+const QString kUnnamed = QStringLiteral("unnamed");
+
+// A test's times moved by an offset (the clock of the live samples to the
+// PC's, and back).
+CapturedTest Shifted(CapturedTest t, std::int64_t byMs) {
+  t.startMs += byMs;
+  t.endMs += byMs;
+  t.keptFromMs += byMs;
+  t.keptToMs += byMs;
+  t.peakMs += byMs;
+  return t;
+}
+
+}  // namespace
+
+LabBatch::LabBatch(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, QObject* parent)
+    : QObject(parent), host_(host), capture_(capture), panel_(panel) {
+  wallClockMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  job_ = new chart::ReportJob(this);
+  connect(job_, &chart::ReportJob::drawn, this, &LabBatch::reportDrawn);
+  connect(&capture_, &CaptureController::testKept, this, &LabBatch::kept);
+  capture_.rulesChange = [this](const CaptureSettings&, const CaptureSettings&) { return rulesChange(); };
+  // The batch after one closed by a change of the rules starts under them.
+  connect(&capture_, &CaptureController::rulesApplied, this, [this] {
+    if (!next_) return;
+    const BatchRecord record = std::move(*next_);
+    next_.reset();
+    start(record);
+  });
+  connect(panel_.newBatchButton(), &QPushButton::clicked, this, [this] { newBatch(); });
+  connect(panel_.finishBatchButton(), &QPushButton::clicked, this, [this] { finish(); });
+  showState();
+}
+
+void LabBatch::say(const QString& what, const QString& path) {
+  host_.say(what, path.isEmpty() ? QStringList() : QStringList{path});
+}
+
+void LabBatch::newBatch() {
+  if (running_ || !askRecord) return;
+  const std::size_t before = capture_.liveRun().capture().tests().size();
+  if (before > 0 && ask && !ask(text("TXT_BATCH_LEAVE_TESTS").arg(before))) return;
+  const std::optional<BatchRecord> record = askRecord(last_);
+  if (record) start(*record);
+}
+
+bool LabBatch::start(const BatchRecord& record) {
+  if (running_) return false;
+  Running r;
+  r.record = record;
+  r.method.name = record.methodName.isEmpty() ? kUnnamed : record.methodName;
+  r.record.methodName = r.method.name;
+  r.method.rules = capture_.liveRun().capture().settings();
+  r.unit = capture_.unitSymbol();
+  r.startedMs = wallClockMs();
+  if (!journalPath_.isEmpty()) {
+    // A journal left over is never written over: set aside first.
+    setAside("set-aside");
+    const std::optional<QString> failed =
+        QFileInfo::exists(journalPath_)
+            ? std::optional<QString>(text("IDS_BATCH_JOURNAL_LEFT"))
+            : batch::AppendToJournal(journalPath_, batch::JournalStart(r.method, r.record, r.unit, r.startedMs));
+    if (failed) {
+      say(text("IDS_BATCH_JOURNAL_FAILED").arg(journalPath_, *failed), journalPath_);
+      return false;
+    }
+  }
+  last_ = record;
+  capture_.startBatch();
+  running_ = r;
+  showState();
+  return true;
+}
+
+void LabBatch::kept(std::size_t index) {
+  if (!running_ || journalPath_.isEmpty()) return;
+  const CaptureRun& run = capture_.liveRun();
+  const CapturedTest& test = run.capture().tests().at(index);
+  const CapturedTrace* trace = index < run.traces().size() ? &run.traces()[index] : nullptr;
+  const QByteArray line =
+      batch::JournalTest(Shifted(test, capture_.liveWallOffsetMs()),
+                         run.capture().ruleSets().at(static_cast<std::size_t>(test.ruleSet)), trace);
+  if (const std::optional<QString> failed = batch::AppendToJournal(journalPath_, line)) {
+    say(text("IDS_BATCH_JOURNAL_FAILED").arg(journalPath_, *failed), journalPath_);
+  }
+  showState();
+}
+
+bool LabBatch::finish() {
+  if (!running_) return false;
+  if (sealing_) {
+    say(text("IDS_BATCH_BUSY"));
+    return false;
+  }
+  const QString parent = chooseFolder ? chooseFolder() : QString();
+  if (parent.isEmpty()) return false;
+  Sealing s;
+  s.parent = parent;
+  s.batch.data = capture_.finishLive(wallClockMs());
+  s.batch.data.unit = running_->unit;
+  s.batch.data.record = running_->record;
+  s.batch.method = running_->method;
+  s.batch.method.rules = s.batch.data.rules;
+  s.batch.sealedMs = wallClockMs();
+  figures::ComputeFigures(s.batch.data, s.batch.method.rules.direction, figures::FiguresChoice{},
+                          batch::MmPerCount(s.batch.method.displacement));
+  s.batch.data.rawDataSha256 = QString::fromLatin1(batch::RawDataSha256(s.batch, capture_.decimalSeparator()));
+  // Its tests stay in the journal, under a name of its own, until it is sealed.
+  s.journal = journalPath_.isEmpty() ? QString() : setAside("sealing");
+  sealing_ = std::move(s);
+  running_.reset();
+  capture_.startBatch();
+  showState();
+  say(text("IDS_BATCH_SEALING").arg(parent), parent);
+  chart::ReportJob::Drawing drawing = reportDrawing ? reportDrawing(sealing_->batch.data) : nullptr;
+  if (drawing) {
+    job_->start(std::move(drawing));
+  } else {
+    reportDrawn({});
+  }
+  return true;
+}
+
+void LabBatch::reportDrawn(const QByteArray& pdf) {
+  if (!sealing_) return;
+  const Sealing s = std::move(*sealing_);
+  sealing_.reset();
+  const batch::SealResult result = batch::SealBatch(
+      s.parent, s.batch, capture_.decimalSeparator(),
+      pdf.isEmpty() ? batch::ReportWriter{} : [&pdf](const QString& path, const QByteArray&) -> std::optional<QString> {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return file.errorString();
+        return std::nullopt;
+      });
+  if (result.error.isEmpty()) {
+    if (!s.journal.isEmpty()) QFile::remove(s.journal);
+    say(text("IDS_BATCH_SEALED").arg(result.folder), result.folder);
+  } else {
+    say(text("IDS_BATCH_NOT_SEALED").arg(result.error, s.journal.isEmpty() ? QStringLiteral("–") : s.journal),
+        s.journal);
+  }
+  showState();
+  emit sealed(result.folder, result.error.isEmpty());
+}
+
+bool LabBatch::rulesChange() {
+  if (!running_) return true;
+  const BatchRecord record = running_->record;
+  if (!ask || !ask(text("TXT_BATCH_RULES_CHANGE").arg(record.lot.isEmpty() ? record.operatorName : record.lot))) {
+    return false;
+  }
+  // Sealed under the old rules; the next batch starts under the new ones,
+  // once the capture has taken them. Asked in a dialog: the batch may have
+  // been finished meanwhile.
+  if (running_ && !finish()) return false;
+  BatchRecord next = record;
+  next.specimens.clear();
+  next.exclusions.clear();
+  next_ = next;
+  return true;
+}
+
+QString LabBatch::setAside(const char* why) {
+  if (!QFileInfo::exists(journalPath_)) return {};
+  const QFileInfo info(journalPath_);
+  const QString aside = info.absolutePath() + u'/' + info.completeBaseName() +
+                        QStringLiteral("-%1-%2.jsonl").arg(QLatin1String(why)).arg(wallClockMs());
+  return QFile::rename(journalPath_, aside) ? aside : journalPath_;
+}
+
+void LabBatch::offerRestore() {
+  if (running_ || journalPath_.isEmpty() || !QFileInfo::exists(journalPath_)) return;
+  const files::SmallFile file = files::ReadSmallFile(journalPath_, kMaxJournal);
+  QString why = file.error;
+  std::optional<batch::JournalBatch> journal;
+  if (why.isEmpty()) journal = batch::ReadJournal(file.content, &why);
+  if (!journal) {
+    const QString aside = setAside("unreadable");
+    say(text("IDS_BATCH_JOURNAL_UNREADABLE").arg(aside, why), aside);
+    return;
+  }
+  const QString name = journal->record.lot.isEmpty() ? journal->record.operatorName : journal->record.lot;
+  const QString question = text("TXT_BATCH_RESTORE")
+                               .arg(name)
+                               .arg(journal->tests.size())
+                               .arg(QString::fromUtf8(clock::IsoText(journal->startedMs)));
+  if (!ask || !ask(question)) {
+    const QString aside = setAside("set-aside");
+    say(text("IDS_BATCH_SET_ASIDE").arg(aside), aside);
+    return;
+  }
+  // The rules it was taken by last, in the boxes and in effect.
+  panel_.showRules(journal->ruleSets.empty() ? journal->method.rules : journal->ruleSets.back(),
+                   capture_.decimalSeparator());
+  capture_.applyRules();
+  // Its tests on the clock of the live samples to come.
+  const std::int64_t offset = wallClockMs() - clock::MonotonicMsNow();
+  std::vector<CapturedTest> tests;
+  for (const CapturedTest& t : journal->tests) tests.push_back(Shifted(t, -offset));
+  capture_.restoreBatch(std::move(tests), journal->ruleSets, journal->traces, offset);
+  running_ = Running{journal->method, journal->record, journal->unit, journal->startedMs};
+  last_ = journal->record;
+  showState();
+}
+
+void LabBatch::showState() {
+  panel_.newBatchButton()->setEnabled(!running_);
+  panel_.finishBatchButton()->setEnabled(running_.has_value());
+  QLabel* label = panel_.labBatchLabel();
+  label->setVisible(running_.has_value());
+  if (!running_) return;
+  const BatchRecord& r = running_->record;
+  label->setText(text("TXT_BATCH_LINE")
+                     .arg(r.lot.isEmpty() ? QStringLiteral("–") : r.lot,
+                          r.operatorName.isEmpty() ? QStringLiteral("–") : r.operatorName, r.methodName,
+                          QString::fromUtf8(clock::IsoText(running_->startedMs))));
+}
+
+}  // namespace vestrix::capture

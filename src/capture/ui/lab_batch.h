@@ -1,0 +1,105 @@
+#pragma once
+
+#include "batch/batch_documents.h"
+#include "capture/batch_record.h"
+#include "capture/force_test_capture.h"
+#include "chart/charts_host.h"
+#include "chart/report_job.h"
+#include "methods/method.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vestrix::capture {
+
+class CaptureController;
+class CapturePanel;
+
+// A lab's batch on the Charts page, started with New batch and ended with
+// Finish batch, which seals it into a folder (the report, the results,
+// the raw samples, the method and their manifest). While it runs, each
+// test is appended to a journal beside the settings as its samples are
+// kept, so that a crash or a restart loses no finished test: the next
+// start offers the batch back. A change of the rules while it runs closes
+// it (asked first) and starts the next with the same record. Without a
+// batch started, capture goes on as it always did.
+class LabBatch : public QObject {
+  Q_OBJECT
+
+ public:
+  LabBatch(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, QObject* parent = nullptr);
+
+  // The dialogs (tests put in their own): the record of a new batch
+  // (nullopt: cancelled), a yes-or-no question, the folder a sealed batch
+  // goes into ("" cancelled).
+  std::function<std::optional<BatchRecord>(const BatchRecord& last)> askRecord;
+  std::function<bool(const QString& question)> ask;
+  std::function<QString()> chooseFolder;
+  // The report's drawing (the program puts it in: the report is a layer
+  // above); none: the folder holds no report.
+  std::function<chart::ReportJob::Drawing(ReportData data)> reportDrawing;
+  std::function<std::int64_t()> wallClockMs;
+
+  // Where the journal is kept ("" for nowhere: a batch then lives only as
+  // long as the window).
+  void setJournalPath(const QString& path) { journalPath_ = path; }
+  bool running() const { return running_.has_value(); }
+  bool sealing() const { return sealing_.has_value(); }
+  const BatchRecord* record() const { return running_ ? &running_->record : nullptr; }
+
+  // New batch: asks for its record (and whether to leave out the tests
+  // taken before), then starts it.
+  void newBatch();
+  // Starts a batch of the rules in effect, without asking; false when one
+  // runs or the journal cannot be begun.
+  bool start(const BatchRecord& record);
+  // Finish batch: asks for the folder, then seals the batch there (the
+  // report drawn off the GUI thread first); false when cancelled, or a
+  // batch is being sealed. A new batch may start at once.
+  bool finish();
+  // At start: an unfinished batch in the journal is offered back.
+  void offerRestore();
+  void languageChanged() { showState(); }
+
+ signals:
+  // A finished batch was sealed into its folder, or not.
+  void sealed(const QString& folder, bool done);
+
+ private:
+  struct Running {
+    methods::Method method;
+    BatchRecord record;
+    QString unit;
+    std::int64_t startedMs = 0;
+  };
+  QString text(const char* id) const { return host_.message(QString::fromLatin1(id)); }
+  void say(const QString& what, const QString& path = {});
+  bool rulesChange();
+  void kept(std::size_t index);
+  void reportDrawn(const QByteArray& pdf);
+  // The journal moved aside under a name of its own; the new path ("" when
+  // there was none).
+  QString setAside(const char* why);
+  void showState();
+
+  chart::ChartsHost& host_;
+  CaptureController& capture_;
+  CapturePanel& panel_;
+  QString journalPath_;
+  std::optional<Running> running_;
+  struct Sealing {
+    batch::SealedBatch batch;
+    QString parent;
+    QString journal;  // where its tests are kept until it is sealed
+  };
+  std::optional<Sealing> sealing_;
+  chart::ReportJob* job_;
+  BatchRecord last_;                 // the record of the batch started last, offered again
+  std::optional<BatchRecord> next_;  // to start once the rules that closed the last are in effect
+};
+
+}  // namespace vestrix::capture

@@ -1,0 +1,180 @@
+// A lab's batch on the real window, fed the demo's pull tests: started,
+// journalled test by test, sealed into a folder that checks; a change of
+// the rules asked for gives two batches, each judged by one set of rules;
+// an unfinished batch comes back after the window is gone.
+#include "batch/batch_folder.h"
+#include "batch/batch_journal.h"
+#include "chart/ui/capture_fixture.h"
+#include "files/small_file.h"
+#include "ui/number_edit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace vestrix::chart {
+namespace {
+
+// A demo test lasts 6 s: 400 samples at 15 ms.
+constexpr int kTestSamples = 400;
+
+class LabBatchTest : public CapturePanelTest {
+ protected:
+  capture::LabBatch& lab() const { return page()->labBatch(); }
+  // The dialogs answered as a lab would; the questions kept.
+  void answer(bool yes) {
+    lab().askRecord = [](const capture::BatchRecord&) {
+      capture::BatchRecord r;
+      r.operatorName = QStringLiteral("Anna K");
+      r.lot = QStringLiteral("LOT42");
+      r.specimenPattern = QStringLiteral("LOT42-{n:03}");
+      return std::optional(r);
+    };
+    lab().ask = [this, yes](const QString& question) {
+      questions << question;
+      return yes;
+    };
+    lab().chooseFolder = [this] { return out.path(); };
+    if (listened_ == &lab()) return;
+    listened_ = &lab();
+    QObject::connect(&lab(), &capture::LabBatch::sealed, [this](const QString& folder, bool done) {
+      if (done) sealed << folder;
+    });
+  }
+  QString journal() const { return batch::JournalPathBeside(captureSettings->path()); }
+  std::optional<batch::JournalBatch> journalled() const {
+    return batch::ReadJournal(files::ReadSmallFile(journal(), 1 << 30).content, nullptr);
+  }
+  void type(capture::CapturePanel::Field field, const QString& text) {
+    ui::NumberEdit* box = capture()->box(field);
+    box->setText(text);
+    emit box->editingFinished();
+  }
+  QByteArray read(const QString& path) const { return files::ReadSmallFile(path, 1 << 30).content; }
+
+  QTemporaryDir out;
+  QStringList questions;
+  QStringList sealed;
+  const capture::LabBatch* listened_ = nullptr;
+};
+
+TEST_F(LabBatchTest, StartedJournalledSealedAndChecked) {
+  startCapturing();
+  answer(true);
+  EXPECT_FALSE(capture()->finishBatchButton()->isEnabled());
+  capture()->newBatchButton()->click();
+  ASSERT_TRUE(lab().running());
+  EXPECT_TRUE(capture()->labBatchLabel()->text().contains(QStringLiteral("LOT42")))
+      << capture()->labBatchLabel()->text().toStdString();
+  run(3 * kTestSamples + 50);
+  // Each test in the journal once its samples are kept.
+  const std::optional<batch::JournalBatch> kept = journalled();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->tests.size(), page()->capture().tests().size());
+  EXPECT_EQ(kept->tests.size(), 3u);
+  EXPECT_EQ(kept->traces.size(), 3u);
+  EXPECT_EQ(kept->record.lot, QStringLiteral("LOT42"));
+
+  capture()->finishBatchButton()->click();
+  EXPECT_FALSE(lab().running());
+  EXPECT_TRUE(page()->capture().tests().empty());  // the next batch starts empty
+  ASSERT_TRUE(testing::PumpUntil([&] { return !sealed.isEmpty(); }, 60000));
+  const batch::Verification v = batch::VerifyBatchFolder(sealed.front());
+  EXPECT_TRUE(v.ok()) << v.problems.join(u'\n').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(sealed.front() + QStringLiteral("/report.pdf")));
+  const QByteArray results = read(sealed.front() + QStringLiteral("/results.csv"));
+  EXPECT_TRUE(results.contains("\r\n3;LOT42-003;")) << results.toStdString();
+  // Sealed: nothing of it is left to offer back.
+  EXPECT_FALSE(QFileInfo::exists(journal()));
+  EXPECT_EQ(QDir(QFileInfo(journal()).absolutePath()).entryList({QStringLiteral("*.jsonl")}), QStringList());
+}
+
+// The upper limit changed in the middle of a batch, the change agreed to:
+// the first batch sealed with its two tests under 800, the next (same lot)
+// with its two under 700. Refused, the box shows 800 again and the batch
+// goes on.
+TEST_F(LabBatchTest, ARuleChangeAskedForMakesTwoBatchesEachOfOneSetOfRules) {
+  startCapturing();
+  answer(false);
+  capture()->newBatchButton()->click();
+  run(2 * kTestSamples + 50);
+  type(capture::CapturePanel::Upper, QStringLiteral("700"));
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_EQ(capture()->box(capture::CapturePanel::Upper)->text(), QStringLiteral("800"));
+  EXPECT_EQ(page()->capture().settings().upperLimit, 800.0);
+  ASSERT_TRUE(lab().running());
+
+  answer(true);
+  type(capture::CapturePanel::Upper, QStringLiteral("700"));
+  EXPECT_EQ(page()->capture().settings().upperLimit, 700.0);
+  ASSERT_TRUE(lab().running());  // the next batch, under the new rules
+  EXPECT_EQ(lab().record()->lot, QStringLiteral("LOT42"));
+  EXPECT_TRUE(page()->capture().tests().empty());
+  // The first is sealed while the next runs; a second Finish waits for it.
+  ASSERT_TRUE(testing::PumpUntil([&] { return sealed.size() == 1; }, 60000));
+  run(2 * kTestSamples);
+  capture()->finishBatchButton()->click();
+  ASSERT_TRUE(testing::PumpUntil([&] { return sealed.size() == 2; }, 60000));
+  for (const QString& folder : sealed) {
+    EXPECT_TRUE(batch::VerifyBatchFolder(folder).ok()) << folder.toStdString();
+    const QByteArray results = read(folder + QStringLiteral("/results.csv"));
+    // One block of rules, its limits those every test was judged by.
+    EXPECT_EQ(results.count("Direction;"), 1) << results.toStdString();
+    const QByteArray limits = folder == sealed.front() ? ";500,0000;800,0000;" : ";500,0000;700,0000;";
+    EXPECT_TRUE(results.contains(limits)) << results.toStdString();
+    EXPECT_TRUE(results.contains("\r\n2;LOT42-002;")) << results.toStdString();
+    EXPECT_FALSE(results.contains("\r\n3;LOT42-003;")) << results.toStdString();
+  }
+}
+
+// The window gone with a batch unfinished (as in a crash: nothing closed
+// it): the next window offers it back, its tests, numbers and verdicts as
+// they were, and the batch goes on from there.
+TEST_F(LabBatchTest, AnUnfinishedBatchIsOfferedBackAndGoesOn) {
+  startCapturing();
+  answer(true);
+  capture()->newBatchButton()->click();
+  run(3 * kTestSamples + 50);
+  const std::vector<capture::CapturedTest> before = page()->capture().tests();
+  ASSERT_EQ(before.size(), 3u);
+  window.reset();
+  ASSERT_TRUE(QFileInfo::exists(journal()));
+
+  window = std::make_unique<app::TFMain>(bus, captureSettings->path());
+  window->setDecimalSeparator(QLatin1Char(','));
+  answer(true);
+  ASSERT_TRUE(testing::PumpUntil([&] { return lab().running(); }));
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions.front().contains(QStringLiteral("LOT42 was found (3 tests")))
+      << questions.front().toStdString();
+  const std::vector<capture::CapturedTest>& after = page()->capture().tests();
+  ASSERT_EQ(after.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(after[i].number, before[i].number);
+    EXPECT_EQ(after[i].peak, before[i].peak);
+    EXPECT_EQ(after[i].verdict, before[i].verdict);
+    EXPECT_EQ(after[i].durationSeconds(), before[i].durationSeconds());
+  }
+  EXPECT_EQ(page()->capture().batch().tests, 3);
+}
+
+// Declined, the unfinished batch is set aside, never deleted.
+TEST_F(LabBatchTest, DeclinedTheUnfinishedBatchIsSetAside) {
+  startCapturing();
+  answer(true);
+  capture()->newBatchButton()->click();
+  run(kTestSamples + 50);
+  window.reset();
+  window = std::make_unique<app::TFMain>(bus, captureSettings->path());
+  answer(false);
+  ASSERT_TRUE(testing::PumpUntil([&] { return !questions.isEmpty(); }));
+  EXPECT_FALSE(lab().running());
+  EXPECT_FALSE(QFileInfo::exists(journal()));
+  const QStringList aside =
+      QDir(QFileInfo(journal()).absolutePath()).entryList({QStringLiteral("config-batch-set-aside-*.jsonl")});
+  ASSERT_EQ(aside.size(), 1) << QDir(QFileInfo(journal()).absolutePath()).entryList().join(u' ').toStdString();
+}
+
+}  // namespace
+}  // namespace vestrix::chart
