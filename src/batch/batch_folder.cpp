@@ -40,7 +40,8 @@ std::vector<QString> FilesUnder(const QString& folder, QString* odd) {
                   QDirIterator::Subdirectories);
   const QDir base(folder);
   while (it.hasNext()) {
-    const QFileInfo info = it.nextFileInfo();
+    it.next();
+    const QFileInfo info = it.fileInfo();
     if (info.isDir() && !info.isSymLink()) continue;
     const QString name = base.relativeFilePath(info.filePath());
     if (info.isSymLink() || !info.isFile()) {
