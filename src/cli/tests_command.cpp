@@ -11,6 +11,7 @@
 #include "files/small_file.h"
 #include "history/history_capture.h"
 #include "history/review_loader.h"
+#include "measure/force_conversion.h"
 #include "measure/force_unit.h"
 #include "methods/method_book.h"
 #include "methods/method_file.h"
@@ -210,6 +211,10 @@ int TestsCommand(CommandContext& context) {
   if (from) {
     // A record file: its tests all at once; which instrument measured it,
     // the file does not say.
+    if (method && !method->unit.isEmpty()) {
+      context.note("a record file does not say its unit: the force is not converted to " + method->unit.toStdString() +
+                   ", and the documents say its unit is not recorded");
+    }
     const FileTests tests = TestsOfFile(context, rules, *from, withCounter);
     data.header.source = QString::fromStdString(*from);
     data.clock = tests.clock;
@@ -226,8 +231,20 @@ int TestsCommand(CommandContext& context) {
     data.clock = {env.unixMs() - env.monotonicMs(), false, context.utc()};
     capture::CaptureRun run(rules);
     run.setPollPeriodMs(15);
-    // The unit of the values, as the instrument says it (none when it does not).
-    data.unit = measure::UnitSymbol(context.connect().readUnit());
+    // The unit of the values, as the instrument says it (none when it does
+    // not), or the method's, converted to.
+    const measure::ForceUnit unit = context.connect().readUnit();
+    data.unit = measure::UnitSymbol(unit);
+    double scale = 1;
+    if (method && !method->unit.isEmpty() && method->unit != data.unit) {
+      if (const std::optional<double> factor = measure::ConversionFactor(unit, method->unit)) {
+        scale = *factor;
+        data.unit = method->unit;
+      } else {
+        context.note("the instrument does not say its unit: the force is not converted to " +
+                     method->unit.toStdString());
+      }
+    }
     context.print(Line(capture::ResultsHeader(data.unit)));
     MeasurementRun measurements(context);
     measurements.run(
@@ -236,7 +253,8 @@ int TestsCommand(CommandContext& context) {
           // when this program read them, make the tests' durations.
           const std::optional<std::int64_t> at = context.look().measuredAtMs();
           const std::int64_t now = at ? *at - data.clock.wallOffsetMs : env.monotonicMs();
-          if (run.feed(now, sample.tensValue, withCounter ? std::optional<float>(sample.counterValue) : std::nullopt)) {
+          if (run.feed(now, sample.tensValue * scale,
+                       withCounter ? std::optional<float>(sample.counterValue) : std::nullopt)) {
             context.print(Line(capture::TestLine(run.capture().tests().back(), data.clock, env.decimalSeparator)));
           }
         },

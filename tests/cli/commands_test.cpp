@@ -554,6 +554,26 @@ TEST_F(TestsCommand, JudgesEachPeakAndTheBatch) {
 
 // A test under way when the run ends is shown as interrupted, not judged:
 // a run that judged nothing is no pass (8, said on standard error).
+// A method's unit: the instrument's newtons read, judged and written in
+// kilonewtons, the method's levels and limits in them too.
+TEST_F(TestsCommand, InTheMethodsUnit) {
+  fastTests();
+  std::ofstream(path("kn.json"))
+      << R"({"format":"vestrix-methods","version":1,"methods":[{"name":"kN","direction":"tension",)"
+      << R"("start":0.01,"end":0.005,"lower":0.6,"upper":0.65,"unit":"kN"}]})";
+  const ConsoleRun r = run({"tests", "--count", "3", "--method-file", path("kn.json")});
+  EXPECT_EQ(r.code, 1) << r.err;  // 0.655 kN is above 0.65
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_NE(lines[0].find(";Peak [kN];"), std::string::npos) << lines[0];
+  const std::vector<std::pair<std::string, std::string>> tests = {
+      {";0.6120;", "PASS"}, {";0.6550;", "FAIL"}, {";0.5900;", "FAIL"}};
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    EXPECT_NE(lines[i + 1].find(tests[i].first), std::string::npos) << lines[i + 1];
+    EXPECT_NE(lines[i + 1].find(";" + tests[i].second + ";"), std::string::npos) << lines[i + 1];
+  }
+}
+
 TEST_F(TestsCommand, AnInterruptedTestIsNotJudged) {
   model([](sim::InstrumentModel& m) {
     m.setSignal(sim::Signal::Tests);
