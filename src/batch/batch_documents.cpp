@@ -1,5 +1,6 @@
 #include "batch/batch_documents.h"
 
+#include "capture/batch_statistics.h"
 #include "capture/results_file.h"
 #include "clock/iso_time.h"
 
@@ -87,6 +88,24 @@ QByteArray BatchResultsText(const SealedBatch& batch, QChar s) {
       text += Exact(has ? std::optional(row->second[static_cast<std::size_t>(c)]) : std::nullopt, s) + ';';
     }
     text += "\r\n";
+  }
+  // Each result over the tests the batch counts.
+  text +=
+      "Result;Tests;Mean;Std. dev. (n-1);Least;Greatest;Median;Range;Cp;Cpk;Cpu;Cpl;Lower control limit;"
+      "Upper control limit;Beyond the control limits;\r\n";
+  for (const capture::NamedStatistics& n : capture::BatchStatistics(d)) {
+    const capture::ResultStatistics& st = n.statistics;
+    text += Heading(n.name.toUtf8().constData(), n.unit) + ';' + QByteArray::number(static_cast<qulonglong>(st.count)) +
+            ';';
+    for (const std::optional<double>& v :
+         {std::optional(st.mean), std::optional(st.deviation), std::optional(st.least), std::optional(st.greatest),
+          std::optional(st.median), std::optional(st.range()), st.cp, st.cpk, st.cpu, st.cpl, st.lowerControl,
+          st.upperControl}) {
+      text += (st.count > 0 ? Exact(v, s) : QByteArray()) + ';';
+    }
+    QByteArrayList beyond;
+    for (std::size_t place : st.beyondControl) beyond << QByteArray::number(n.numbers.at(place));
+    text += beyond.join(' ') + ";\r\n";
   }
   return text;
 }

@@ -195,6 +195,12 @@ constexpr TextRow kMessages[] = {
      "Time to peak;Loading rate;Force at break;Force at time;Force at displacement;Displacement at force;"
      "Displacement at peak;Work;Stiffness"},
     {"TXT_REPORT_APPROVAL", "Zatwierdzenie", "Approval"},
+    {"TXT_REPORT_STATISTICS", "Statystyka wyników", "Statistics of the results"},
+    {"TXT_REPORT_STATISTICS_COLUMNS",
+     "Wynik;n;Średnia;Odch. std. (n−1);Min.;Maks.;Mediana;Rozstęp;Cp;Cpk;Cpu;Cpl;Dolna gr. kontr.;Górna gr. kontr.;"
+     "Poza granicami kontr.",
+     "Result;n;Mean;Std. dev. (n−1);Least;Greatest;Median;Range;Cp;Cpk;Cpu;Cpl;Lower control;Upper control;"
+     "Beyond control"},
     {"TXT_REPORT_SIGNATURE", "Wykonał;Zatwierdził;Data", "Tested by;Approved by;Date"},
     {"TXT_REPORT_NO_LIMIT", "brak", "none"},
     {"TXT_REPORT_PAGE", "Strona %1 z %2", "Page %1 of %2"},

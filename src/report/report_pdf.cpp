@@ -8,7 +8,7 @@
 #include "capture/ui/peak_figures.h"
 #include "clock/iso_time.h"
 #include "protocol/format_fixed.h"
-#include "report/specimen_table.h"
+#include "report/lab_tables.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -30,7 +30,12 @@ constexpr double kFontPoints = 9;
 class Writer {
  public:
   Writer(const capture::ReportData& d, const ReportWords& w)
-      : d_(d), w_(w), counted_(d.counted()), groups_(capture::GroupByRuleSet(counted_, d.ruleSets)), specimens_(d, w) {}
+      : d_(d),
+        w_(w),
+        counted_(d.counted()),
+        groups_(capture::GroupByRuleSet(counted_, d.ruleSets)),
+        specimens_(SpecimenTable(d, w)),
+        statistics_(StatisticsTable(d, w)) {}
 
   QByteArray write(ReportLayout* layout);
 
@@ -69,13 +74,16 @@ class Writer {
   // A lab's batch: its record and figures get rows of the header and a
   // table of their own, above the signature fields.
   bool lab() const { return !(d_.record == capture::BatchRecord{}) || !d_.figures.rows.empty(); }
-  void drawLabPage(int first, int count, bool last);
+  void drawLabPage(int first, int count);
+  // The results' statistics, and the approval fields under them.
+  void drawStatisticsPage();
 
   const capture::ReportData& d_;
   const ReportWords& w_;
   const std::vector<capture::CapturedTest> counted_;  // the tests the figures count
   const std::vector<capture::RuleSetTests> groups_;
-  SpecimenTable specimens_;
+  TextTable specimens_;
+  TextTable statistics_;
   // More rule sets than the first page holds get a page of their own.
   static constexpr std::size_t kRuleSetsOnFirstPage = 2;
   bool ruleSetsPage() const { return groups_.size() > kRuleSetsOnFirstPage; }
@@ -352,18 +360,25 @@ void Writer::drawTablePage(int first, int count) {
   p.restore();
 }
 
-void Writer::drawLabPage(int first, int count, bool last) {
+void Writer::drawLabPage(int first, int count) {
   QPainter& p = *painter_;
   p.save();
   p.setPen(Qt::black);
-  int y = page_.top() + drawSection(page_.top(), text("TXT_REPORT_SPECIMENS"));
-  y += specimens_.draw(p, page_.left(), y, rowHeight_, first, count);
-  if (last) {
-    y += rowHeight_;
-    y += drawSection(y, text("TXT_REPORT_APPROVAL"));
-    DrawSignatureFields(p, QRect(page_.left(), y, page_.width(), 4 * rowHeight_), list("TXT_REPORT_SIGNATURE"),
-                        rowHeight_);
-  }
+  const int y = page_.top() + drawSection(page_.top(), text("TXT_REPORT_SPECIMENS"));
+  specimens_.draw(p, page_.left(), y, rowHeight_, first, count);
+  p.restore();
+}
+
+void Writer::drawStatisticsPage() {
+  QPainter& p = *painter_;
+  p.save();
+  p.setPen(Qt::black);
+  int y = page_.top() + drawSection(page_.top(), text("TXT_REPORT_STATISTICS"));
+  y += statistics_.draw(p, page_.left(), y, rowHeight_, 0, statistics_.rows());
+  y += rowHeight_;
+  y += drawSection(y, text("TXT_REPORT_APPROVAL"));
+  DrawSignatureFields(p, QRect(page_.left(), y, page_.width(), 4 * rowHeight_), list("TXT_REPORT_SIGNATURE"),
+                      rowHeight_);
   p.restore();
 }
 
@@ -427,11 +442,13 @@ QByteArray Writer::write(ReportLayout* layout) {
   // A rule set takes three rows, the rules perhaps a fourth where they wrap.
   const std::size_t setsPerPage = static_cast<std::size_t>(std::max(1, rows / 4));
   const int ruleSetPages = ruleSetsPage() ? static_cast<int>((groups_.size() + setsPerPage - 1) / setsPerPage) : 0;
-  // The lab's table under its title and heading, the signature fields
-  // (a title and four rows) below its last rows.
-  const int labRows = std::max(1, rows - 7);
-  const int labPages = lab() ? std::max(1, (tests + labRows - 1) / labRows) : 0;
-  if (lab()) specimens_.fit(painter, page_.width());
+  // The lab's tables: the specimens' under its title, then a page of the
+  // statistics with the approval fields.
+  const int labPages = lab() ? std::max(1, (tests + rows - 1) / rows) + 1 : 0;
+  if (lab()) {
+    specimens_.fit(painter, page_.width());
+    statistics_.fit(painter, page_.width());
+  }
   ruleSetsFirstPage_ = 2 + tablePages;
   pages_ = 1 + tablePages + ruleSetPages + labPages;
 
@@ -450,7 +467,11 @@ QByteArray Writer::write(ReportLayout* layout) {
   }
   for (int l = 0; l < labPages; ++l) {
     pdf.newPage();
-    drawLabPage(l * labRows, std::min(labRows, tests - l * labRows), l == labPages - 1);
+    if (l == labPages - 1) {
+      drawStatisticsPage();
+    } else {
+      drawLabPage(l * rows, std::min(rows, tests - l * rows));
+    }
     drawFooter(ruleSetsFirstPage_ + ruleSetPages + l);
   }
   painter.end();

@@ -100,6 +100,7 @@ TEST_F(SealedFolder, HoldsEveryDocumentNamedFromDateMethodAndLotAndAllMatch) {
   EXPECT_TRUE(results.contains(";yes;clamp slipped  re-test;")) << results.toStdString();
   // The excluded test is in no batch figure: one test counted.
   EXPECT_TRUE(results.contains("\r\n1;0;0;0;100")) << results.toStdString();
+  EXPECT_TRUE(results.contains("\r\nPeak [N];1;100;0;100;100;100;0;")) << results.toStdString();
   // The report carries the raw data's hash, which batch.json gives too.
   const QByteArray json = Read(folder + QStringLiteral("/batch.json"));
   const qsizetype at = json.indexOf("\"rawDataSha256\": \"") + 18;

@@ -1,5 +1,6 @@
 #include "report/report_pdf.h"
 
+#include "capture/batch_statistics.h"
 #include "capture/process_capability.h"
 #include "capture/ui/capture_results_model.h"
 #include "clock/iso_time.h"
@@ -225,7 +226,7 @@ TEST(PdfReport, ALabBatchAsADocument) {
   for (const capture::CapturedTest& t : d.tests) d.figures.rows[t.number] = {0.25 + t.number / 1000.0, 1234.5, NAN};
   ReportLayout layout;
   const QByteArray pdf = ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
-  EXPECT_EQ(layout.pages, 3);  // the first, the results, the specimens
+  EXPECT_EQ(layout.pages, 4);  // the first, the results, the specimens, the statistics
   const std::optional<QString> text = PdfText(pdf);
   if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
   const QString flat = text->simplified();
@@ -233,9 +234,18 @@ TEST(PdfReport, ALabBatchAsADocument) {
        {"Method Crimp 2.5", "Operator Anna Kowalska", "Lot / order LOT42", "Notes night shift",
         "01234567 89abcdef 01234567 89abcdef", "Excluded tests 7 (the reasons in the specimens' table)",
         "Specimens and results", "Time to peak [s]", "Loading rate [N/s]", "7 L-007", "clamp slipped", "Approval",
-        "Tested by", "Approved by", "Page 3 of 3"}) {
+        "Tested by", "Approved by", "Statistics of the results", "Page 4 of 4"}) {
     EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n" << flat.toStdString();
   }
+  // The statistics of each result over the 29 tests counted: the peak's
+  // with its capability, the time to peak's, and the high peaks beyond the
+  // individuals chart's limits.
+  const capture::ResultStatistics peaks = capture::BatchStatistics(d).front().statistics;
+  ASSERT_EQ(peaks.count, 29u);
+  const QString peakRow =
+      QStringLiteral("Peak [N] 29 %1 %2").arg(peaks.mean, 0, 'f', 4).arg(peaks.deviation, 0, 'f', 4);
+  EXPECT_TRUE(flat.contains(peakRow)) << peakRow.toStdString() << "\n" << flat.toStdString();
+  EXPECT_TRUE(flat.contains(QStringLiteral("Time to peak [s] 29 "))) << flat.toStdString();
   // A column without a value is left out.
   EXPECT_FALSE(flat.contains(QStringLiteral("Force at break"))) << flat.toStdString();
   EXPECT_TRUE(flat.contains(QStringLiteral("30 L-030 102.4700 0.2800 1234.5000"))) << flat.toStdString();

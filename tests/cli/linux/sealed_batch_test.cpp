@@ -40,6 +40,7 @@ std::map<int, Figures> FiguresOfResults(const std::string& text) {
       heading = row;
       continue;
     }
+    if (!row.empty() && row[0] == "Result") break;  // the statistics follow the tests
     if (heading.empty() || row.empty()) continue;
     Figures f;
     for (std::size_t i = 0; i < row.size() && i < heading.size(); ++i) {
@@ -140,6 +141,17 @@ TEST_F(SealedBatch, TwentySpringTestsTheirWorkAndStiffnessFromTheRawSamplesAndTh
     EXPECT_LT(c.peakMm, 14.6);
   }
   EXPECT_NE(read(QStringLiteral("results.csv")).find("\r\n7;LOT42-007;"), std::string::npos);
+  // The statistics of the work over the batch, as a spreadsheet would have them.
+  double sum = 0;
+  for (const auto& [number, figures] : results) sum += figures.at("Work [N·mm]");
+  bool found = false;
+  for (const std::vector<std::string>& row : Fields(read(QStringLiteral("results.csv")))) {
+    if (row.empty() || row[0] != "Work [N·mm]") continue;
+    found = true;
+    EXPECT_EQ(row.at(1), "20");
+    EXPECT_NEAR(std::stod(row.at(2)), sum / 20, 1e-6 * sum / 20);
+  }
+  EXPECT_TRUE(found);
 
   // The report: the lab's record and each test's figures as the results
   // file has them, at the report's four decimals.
