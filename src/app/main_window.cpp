@@ -13,6 +13,7 @@
 #include "i18n/lookup_message.h"
 #include "i18n/translation_table.h"
 #include "measure/ui/display_page.h"
+#include "methods/method_book.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
 #include "report/report_pdf.h"
@@ -209,6 +210,7 @@ void TFMain::FormCreate() {
   // unfinished (a crash, a restart) is offered back.
   // Asked once the event loop runs: over the window, not before it.
   TabSheet2->labBatch().setJournalPath(batch::JournalPathBeside(ConfigFilePath));
+  TabSheet2->labBatch().setMethodsPath(methods::MethodsPathBeside(ConfigFilePath));
   QTimer::singleShot(0, this, [this] { RunGuarded([this] { TabSheet2->labBatch().offerRestore(); }); });
   LangCombo1->setCurrentIndex(Translator1->ActiveLanguage() - 1);
   // Recording runs after start exactly when "start recording at startup" is ticked.

@@ -135,8 +135,9 @@ constexpr TextRow kMessages[] = {
     {"IDS_REPORT_BUSY", "Poczekaj: raport %1 jest jeszcze tworzony", "Wait: the report %1 is still being drawn"},
     {"IDS_REPORT_NOT_WRITTEN", "Błąd zapisu raportu do %1: %2", "Report not written to %1: %2"},
     // A lab's batch on the Charts page: started, journalled, sealed, offered back.
-    {"TXT_BATCH_DIALOG", "Nowa partia;Operator;Partia / zlecenie;Wzór ID próbki;Uwagi",
-     "New batch;Operator;Lot / order;Specimen ID pattern;Notes"},
+    {"TXT_BATCH_DIALOG", "Nowa partia;Operator;Partia / zlecenie;Wzór ID próbki;Uwagi;Metoda;(reguły jak ustawione)",
+     "New batch;Operator;Lot / order;Specimen ID pattern;Notes;Method;(the rules as set)"},
+    {"IDS_BATCH_NO_METHODS", "Nie można odczytać metod z %1: %2", "The methods of %1 cannot be read: %2"},
     {"TXT_BATCH_LINE", "Partia %1, operator %2, metoda %3, od %4", "Batch %1, operator %2, method %3, since %4"},
     {"TXT_BATCH_LEAVE_TESTS", "%1 testów zebranych dotąd nie wejdzie do nowej partii. Zacząć ją bez nich?",
      "The %1 tests taken so far will not be in the new batch. Start it without them?"},

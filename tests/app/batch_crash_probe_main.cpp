@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   hooks.onShown = [](vestrix::app::TFMain& window) {
     vestrix::chart::ChartsPage& page = *window.TabSheet2;
     vestrix::capture::LabBatch& lab = page.labBatch();
-    lab.askRecord = [](const vestrix::capture::BatchRecord&) {
+    lab.askRecord = [](const vestrix::capture::BatchRecord&, const QStringList&) {
       vestrix::capture::BatchRecord r;
       r.operatorName = QStringLiteral("Anna K");
       r.lot = QStringLiteral("LOT42");

@@ -2,6 +2,7 @@
 
 #include "capture/specimen_pattern.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,7 +13,9 @@
 
 namespace vestrix::capture {
 
-BatchDialog::BatchDialog(const QStringList& captions, const BatchRecord& last, QWidget* parent) : QDialog(parent) {
+BatchDialog::BatchDialog(const QStringList& captions, const QStringList& methods, const BatchRecord& last,
+                         QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("BatchDialog"));
   setWindowTitle(captions.value(0));
   auto* layout = new QVBoxLayout(this);
@@ -30,6 +33,12 @@ BatchDialog::BatchDialog(const QStringList& captions, const BatchRecord& last, Q
   notesEdit_ = new QPlainTextEdit(last.notes, this);
   notesEdit_->setObjectName(QStringLiteral("BatchNotes"));
   notesEdit_->setFixedHeight(60);
+  methodList_ = new QComboBox(this);
+  methodList_->setObjectName(QStringLiteral("BatchMethod"));
+  methodList_->addItem(captions.value(6));  // the rules as they stand
+  methodList_->addItems(methods);
+  methodList_->setCurrentIndex(std::max<qsizetype>(0, methods.indexOf(last.methodName) + 1));
+  form->addRow(captions.value(5), methodList_);
   form->addRow(captions.value(1), operatorEdit_);
   form->addRow(captions.value(2), lotEdit_);
   form->addRow(captions.value(3), patternEdit_);
@@ -61,6 +70,7 @@ BatchRecord BatchDialog::record() const {
   r.lot = lotEdit_->text().trimmed();
   r.specimenPattern = patternEdit_->text().trimmed();
   r.notes = notesEdit_->toPlainText().left(4000);
+  if (methodList_->currentIndex() > 0) r.methodName = methodList_->currentText();
   return r;
 }
 

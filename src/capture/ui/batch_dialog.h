@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -17,14 +18,18 @@ class BatchDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // captions: the dialog's title, then the fields' captions in order.
-  BatchDialog(const QStringList& captions, const BatchRecord& last, QWidget* parent = nullptr);
+  // captions: the dialog's title, then the fields' captions in order, then
+  // the method list's caption and its entry for the rules as they stand;
+  // methods: the names of the methods kept.
+  BatchDialog(const QStringList& captions, const QStringList& methods, const BatchRecord& last,
+              QWidget* parent = nullptr);
 
   BatchRecord record() const;
 
  private:
   void check();
 
+  QComboBox* methodList_;
   QLineEdit* operatorEdit_;
   QLineEdit* lotEdit_;
   QLineEdit* patternEdit_;

@@ -56,11 +56,11 @@ void CaptureController::setUnitSymbol(const QString& symbol) {
 
 bool CaptureController::armed() const { return views_.panel->armBox()->isChecked(); }
 
-void CaptureController::feed(std::int64_t arrivalMs, double value) {
+void CaptureController::feed(std::int64_t arrivalMs, double value, std::optional<float> counter) {
   if (!armed()) return;
   lastArrivalMs_ = arrivalMs;
   const bool wasOpen = run_.capture().inTest();
-  const bool ended = run_.feed(arrivalMs, value);
+  const bool ended = run_.feed(arrivalMs, value, counter);
   if (ended && !review_.active()) showResults();
   noticeKept();
   // The test under way, a few times a second: not a repaint every poll.

@@ -49,7 +49,9 @@ class CaptureController : public QObject {
   void setPollPeriodMs(std::int64_t periodMs) { run_.setPollPeriodMs(periodMs); }
 
   // A live sample of the strain-gauge input, taken while the capture is armed.
-  void feed(std::int64_t arrivalMs, double value);
+  // With the counter's value beside it: a test stand's travel, for the
+  // displacement of a method that has a scale.
+  void feed(std::int64_t arrivalMs, double value, std::optional<float> counter = std::nullopt);
   // Asked before new rules take effect, with the rules in effect and those
   // typed: false keeps the rules in effect, and puts them back in the
   // boxes (a lab's batch is judged by one set of rules). None: always.

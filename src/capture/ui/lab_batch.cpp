@@ -8,6 +8,7 @@
 #include "clock/local_clock.h"
 #include "figures/figure_table.h"
 #include "files/small_file.h"
+#include "methods/method_book.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -65,14 +66,26 @@ void LabBatch::newBatch() {
   if (running_ || !askRecord) return;
   const std::size_t before = capture_.liveRun().capture().tests().size();
   if (before > 0 && ask && !ask(text("TXT_BATCH_LEAVE_TESTS").arg(before))) return;
-  const std::optional<BatchRecord> record = askRecord(last_);
-  if (record) start(*record);
+  QStringList names;
+  const methods::MethodBook book = methodsPath_.isEmpty() ? methods::MethodBook{} : methods::LoadMethods(methodsPath_);
+  if (!book.error.isEmpty()) say(text("IDS_BATCH_NO_METHODS").arg(methodsPath_, book.error), methodsPath_);
+  for (const methods::Method& m : book.methods) names << m.name;
+  const std::optional<BatchRecord> record = askRecord(last_, names);
+  if (!record) return;
+  // A method chosen: its rules in the boxes and in effect, its scale kept.
+  const methods::Method* method = FindMethod(book.methods, record->methodName);
+  if (method != nullptr) {
+    panel_.showRules(method->rules, capture_.decimalSeparator());
+    capture_.applyRules();
+  }
+  start(*record, method != nullptr ? std::optional(*method) : std::nullopt);
 }
 
-bool LabBatch::start(const BatchRecord& record) {
+bool LabBatch::start(const BatchRecord& record, const std::optional<methods::Method>& method) {
   if (running_) return false;
   Running r;
   r.record = record;
+  if (method) r.method = *method;
   r.method.name = record.methodName.isEmpty() ? kUnnamed : record.methodName;
   r.record.methodName = r.method.name;
   r.method.rules = capture_.liveRun().capture().settings();

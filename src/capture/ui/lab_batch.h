@@ -36,7 +36,7 @@ class LabBatch : public QObject {
   // The dialogs (tests put in their own): the record of a new batch
   // (nullopt: cancelled), a yes-or-no question, the folder a sealed batch
   // goes into ("" cancelled).
-  std::function<std::optional<BatchRecord>(const BatchRecord& last)> askRecord;
+  std::function<std::optional<BatchRecord>(const BatchRecord& last, const QStringList& methods)> askRecord;
   std::function<bool(const QString& question)> ask;
   std::function<QString()> chooseFolder;
   // The report's drawing (the program puts it in: the report is a layer
@@ -47,6 +47,8 @@ class LabBatch : public QObject {
   // Where the journal is kept ("" for nowhere: a batch then lives only as
   // long as the window).
   void setJournalPath(const QString& path) { journalPath_ = path; }
+  // The methods file a new batch's method is chosen from.
+  void setMethodsPath(const QString& path) { methodsPath_ = path; }
   bool running() const { return running_.has_value(); }
   bool sealing() const { return sealing_.has_value(); }
   const BatchRecord* record() const { return running_ ? &running_->record : nullptr; }
@@ -54,9 +56,10 @@ class LabBatch : public QObject {
   // New batch: asks for its record (and whether to leave out the tests
   // taken before), then starts it.
   void newBatch();
-  // Starts a batch of the rules in effect, without asking; false when one
-  // runs or the journal cannot be begun.
-  bool start(const BatchRecord& record);
+  // Starts a batch of the rules in effect (and the method's displacement
+  // scale), without asking; false when one runs or the journal cannot be
+  // begun.
+  bool start(const BatchRecord& record, const std::optional<methods::Method>& method = std::nullopt);
   // Finish batch: asks for the folder, then seals the batch there (the
   // report drawn off the GUI thread first); false when cancelled, or a
   // batch is being sealed. A new batch may start at once.
@@ -90,6 +93,7 @@ class LabBatch : public QObject {
   CaptureController& capture_;
   CapturePanel& panel_;
   QString journalPath_;
+  QString methodsPath_;
   std::optional<Running> running_;
   struct Sealing {
     batch::SealedBatch batch;

@@ -113,8 +113,9 @@ void ChartsPage::buildParts() {
   connect(capturePanel_->reportButton(), &QPushButton::clicked, exports_, [this] { exports_->writeReport(); });
   connect(capturePanel_->exportButton(), &QPushButton::clicked, exports_, [this] { exports_->exportResults(); });
   labBatch_ = new capture::LabBatch(host_, *capture_, *capturePanel_, this);
-  labBatch_->askRecord = [this](const capture::BatchRecord& last) -> std::optional<capture::BatchRecord> {
-    capture::BatchDialog dialog(host_.message(QStringLiteral("TXT_BATCH_DIALOG")).split(u';'), last, this);
+  labBatch_->askRecord = [this](const capture::BatchRecord& last,
+                                const QStringList& methods) -> std::optional<capture::BatchRecord> {
+    capture::BatchDialog dialog(host_.message(QStringLiteral("TXT_BATCH_DIALOG")).split(u';'), methods, last, this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.record();
   };
@@ -227,7 +228,7 @@ void ChartsPage::addMeasurement(const protocol::MeasurementSample& s, std::int64
   newRun_ = false;
   if (!reviewing()) plot_->historyChanged();
   // Tests are captured whether the plot is live or stopped.
-  capture_->feed(arrivalMs, s.tensValue);
+  capture_->feed(arrivalMs, s.tensValue, s.counterValue);
 }
 
 void ChartsPage::feedStopped() {

@@ -9,9 +9,13 @@
 #include "ui/number_edit.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
 
 namespace vestrix::chart {
 namespace {
@@ -24,11 +28,13 @@ class LabBatchTest : public CapturePanelTest {
   capture::LabBatch& lab() const { return page()->labBatch(); }
   // The dialogs answered as a lab would; the questions kept.
   void answer(bool yes) {
-    lab().askRecord = [](const capture::BatchRecord&) {
+    lab().askRecord = [this](const capture::BatchRecord&, const QStringList& methods) {
+      offered = methods;
       capture::BatchRecord r;
       r.operatorName = QStringLiteral("Anna K");
       r.lot = QStringLiteral("LOT42");
       r.specimenPattern = QStringLiteral("LOT42-{n:03}");
+      r.methodName = method;
       return std::optional(r);
     };
     lab().ask = [this, yes](const QString& question) {
@@ -56,6 +62,8 @@ class LabBatchTest : public CapturePanelTest {
   QTemporaryDir out;
   QStringList questions;
   QStringList sealed;
+  QStringList offered;  // the methods the dialog listed
+  QString method;       // the one chosen ("" none)
   const capture::LabBatch* listened_ = nullptr;
 };
 
@@ -174,6 +182,43 @@ TEST_F(LabBatchTest, DeclinedTheUnfinishedBatchIsSetAside) {
   const QStringList aside =
       QDir(QFileInfo(journal()).absolutePath()).entryList({QStringLiteral("config-batch-set-aside-*.jsonl")});
   ASSERT_EQ(aside.size(), 1) << QDir(QFileInfo(journal()).absolutePath()).entryList().join(u' ').toStdString();
+}
+
+// A method chosen for the batch: its rules take effect, and with its
+// displacement scale (the demo's spring, 100 counts a mm) each test's work
+// and stiffness are in the sealed results.
+TEST_F(LabBatchTest, AMethodsRulesAndDisplacement) {
+  startCapturing();
+  std::ofstream(QFileInfo(captureSettings->path()).absolutePath().toStdString() + "/methods.json")
+      << R"({"format":"vestrix-methods","version":1,"methods":[{"name":"Spring","direction":"tension",)"
+      << R"("start":20,"end":10,"break":50,"lower":550,"upper":750,"countsPerMm":100}]})";
+  model.setSignal(sim::Signal::Spring);
+  answer(true);
+  method = QStringLiteral("Spring");
+  capture()->newBatchButton()->click();
+  EXPECT_EQ(offered, QStringList{QStringLiteral("Spring")});
+  ASSERT_TRUE(lab().running());
+  EXPECT_EQ(capture()->box(capture::CapturePanel::Start)->text(), QStringLiteral("20"));
+  EXPECT_EQ(page()->capture().settings().upperLimit, 750.0);
+  run(2 * kTestSamples + 50);
+  capture()->finishBatchButton()->click();
+  ASSERT_TRUE(testing::PumpUntil([&] { return !sealed.isEmpty(); }, 60000));
+  const QByteArray results = read(sealed.front() + QStringLiteral("/results.csv"));
+  // The spring's stand: 5 mm/s for 2.9 s, the first test from 20 N of 612.
+  const qsizetype at = results.indexOf("\r\n1;LOT42-001;");
+  ASSERT_GE(at, 0) << results.toStdString();
+  QList<QByteArray> fields = results.mid(at + 2, results.indexOf("\r\n", at + 2) - at - 2).split(';');
+  ASSERT_GE(fields.size(), 16) << results.toStdString();
+  const double travel = fields[13].replace(',', '.').toDouble();
+  const double work = fields[14].replace(',', '.').toDouble();
+  const double stiffness = fields[15].replace(',', '.').toDouble();
+  EXPECT_NEAR(travel, 14.5 * (1 - 20.0 / 612), 0.1) << results.toStdString();
+  EXPECT_NEAR(stiffness, 612 / 14.5, 0.5) << results.toStdString();
+  EXPECT_NEAR(work, 612 / 14.5 * (14.5 * 14.5 - std::pow(14.5 * 20 / 612, 2)) / 2, 0.01 * work)
+      << results.toStdString();
+  QFile method(sealed.front() + QStringLiteral("/method.json"));
+  ASSERT_TRUE(method.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(method.readAll().contains("\"countsPerMm\": 100"));
 }
 
 }  // namespace

@@ -221,5 +221,28 @@ TEST_F(SealedBatch, WrongOptionsEndItBeforeATest) {
   EXPECT_NE(r.err.find("--batch-folder needs the report program"), std::string::npos) << r.err;
 }
 
+// A record file's tests sealed: which instrument measured them, and in
+// which unit, the file does not say: "not recorded".
+TEST_F(SealedBatch, FromARecordFileTheInstrumentIsNotRecorded) {
+  std::string text = "Date;Time;No.;Tensometr;\r\n";
+  for (int n = 0; n < 30; ++n) {
+    const int ms = n * 15;
+    const double value = n >= 10 && n < 20 ? 100.0 * (n - 9) : 0.0;
+    text += "10-12-2026;9:0:" + std::to_string(ms / 1000) + ":" + std::to_string(ms % 1000) + ";" + std::to_string(n) +
+            ";" + std::to_string(value) + ";\r\n";
+  }
+  std::ofstream(path("day.csv"), std::ios::binary) << text;
+  const ConsoleRun r = run({"tests", "--from", path("day.csv"), "--batch-folder", path("batches"), "--lot", "L7"});
+  ASSERT_EQ(r.code, kDone) << r.err;
+  const QString folder = QString::fromStdString(sealed(r));
+  QFile json(folder + QStringLiteral("/batch.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly)) << r.err;
+  const QByteArray metadata = json.readAll();
+  EXPECT_TRUE(metadata.contains("\"instrument\": \"not recorded\"")) << metadata.toStdString();
+  EXPECT_TRUE(metadata.contains("\"unit\": \"not recorded\"")) << metadata.toStdString();
+  EXPECT_TRUE(metadata.contains("day.csv")) << metadata.toStdString();
+  EXPECT_EQ(run({"verify-batch", folder.toStdString()}).code, kDone);
+}
+
 }  // namespace
 }  // namespace vestrix::cli
