@@ -131,6 +131,11 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) { emit testChosen(index.row()); });
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = table_->indexAt(at);
+    if (index.isValid()) emit testMenuAsked(index.row(), table_->viewport()->mapToGlobal(at));
+  });
   layout->addWidget(table_, 1);
 
   batchLabel_ = new QLabel(this);

@@ -80,6 +80,8 @@ class CapturePanel : public QWidget {
   void rulesEdited();
   // A click on a test's row.
   void testChosen(int row);
+  // The context menu of a test's row, at a place on the screen.
+  void testMenuAsked(int row, const QPoint& where);
   // Another view was chosen in the list.
   void viewChosen(int view);
 

@@ -2,6 +2,7 @@
 
 #include "batch/batch_folder.h"
 #include "batch/batch_journal.h"
+#include "capture/specimen_pattern.h"
 #include "capture/ui/capture_controller.h"
 #include "capture/ui/capture_panel.h"
 #include "clock/iso_time.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace vestrix::capture {
@@ -55,6 +57,7 @@ LabBatch::LabBatch(chart::ChartsHost& host, CaptureController& capture, CaptureP
   });
   connect(panel_.newBatchButton(), &QPushButton::clicked, this, [this] { newBatch(); });
   connect(panel_.finishBatchButton(), &QPushButton::clicked, this, [this] { finish(); });
+  connect(&panel_, &CapturePanel::testMenuAsked, this, &LabBatch::testMenu);
   showState();
 }
 
@@ -241,6 +244,75 @@ void LabBatch::offerRestore() {
   showState();
 }
 
+bool LabBatch::setSpecimen(int number, const QString& id) {
+  if (!running_) return false;
+  const std::vector<CapturedTest>& tests = capture_.liveRun().capture().tests();
+  if (tests.empty() || tests.back().number != number) {
+    say(text("IDS_BATCH_SPECIMEN_LATE"));
+    return false;
+  }
+  running_->record.specimens[number] = id.trimmed().left(kMaxSpecimenPattern * 2);
+  recordChanged();
+  return true;
+}
+
+bool LabBatch::exclude(int number, const QString& reason) {
+  if (!running_ || reason.trimmed().isEmpty()) return false;
+  const std::vector<CapturedTest>& tests = capture_.liveRun().capture().tests();
+  if (std::none_of(tests.begin(), tests.end(), [&](const CapturedTest& t) { return t.number == number; })) {
+    return false;
+  }
+  running_->record.exclusions[number] = reason.trimmed().left(1000);
+  recordChanged();
+  return true;
+}
+
+bool LabBatch::include(int number) {
+  if (!running_ || running_->record.exclusions.erase(number) == 0) return false;
+  recordChanged();
+  return true;
+}
+
+void LabBatch::recordChanged() {
+  if (!journalPath_.isEmpty()) {
+    if (const std::optional<QString> failed =
+            batch::AppendToJournal(journalPath_, batch::JournalRecord(running_->record))) {
+      say(text("IDS_BATCH_JOURNAL_FAILED").arg(journalPath_, *failed), journalPath_);
+    }
+  }
+  showState();
+}
+
+void LabBatch::testMenu(int row, const QPoint& where) {
+  const std::vector<CapturedTest>& tests = capture_.liveRun().capture().tests();
+  if (!running_ || row < 0 || row >= static_cast<int>(tests.size()) ||
+      &capture_.capture() != &capture_.liveRun().capture()) {
+    return;
+  }
+  const int number = tests[static_cast<std::size_t>(row)].number;
+  const QStringList words = text("TXT_BATCH_TEST_MENU").split(u';');
+  QMenu menu;
+  QAction* specimen = menu.addAction(words.value(0));
+  specimen->setEnabled(number == tests.back().number);
+  const bool excluded = running_->record.excluded(number);
+  QAction* exclusion = menu.addAction(excluded ? words.value(2) : words.value(1));
+  QAction* chosen = menu.exec(where);
+  // The menu ran an event loop of its own: the batch may be gone.
+  if (chosen == nullptr || !running_ || !askText) return;
+  if (chosen == specimen) {
+    if (const std::optional<QString> id =
+            askText(words.value(0), words.value(3).arg(number), running_->record.specimenOf(number))) {
+      setSpecimen(number, *id);
+    }
+  } else if (chosen == exclusion && excluded) {
+    include(number);
+  } else if (chosen == exclusion) {
+    if (const std::optional<QString> reason = askText(words.value(1), words.value(4).arg(number), QString())) {
+      exclude(number, *reason);
+    }
+  }
+}
+
 void LabBatch::showState() {
   panel_.newBatchButton()->setEnabled(!running_);
   panel_.finishBatchButton()->setEnabled(running_.has_value());
@@ -248,10 +320,16 @@ void LabBatch::showState() {
   label->setVisible(running_.has_value());
   if (!running_) return;
   const BatchRecord& r = running_->record;
-  label->setText(text("TXT_BATCH_LINE")
+  QString line = text("TXT_BATCH_LINE")
                      .arg(r.lot.isEmpty() ? QStringLiteral("–") : r.lot,
                           r.operatorName.isEmpty() ? QStringLiteral("–") : r.operatorName, r.methodName,
-                          QString::fromUtf8(clock::IsoText(running_->startedMs))));
+                          QString::fromUtf8(clock::IsoText(running_->startedMs)));
+  if (!r.exclusions.empty()) {
+    QStringList numbers;
+    for (const auto& [number, reason] : r.exclusions) numbers << QString::number(number);
+    line += text("TXT_BATCH_EXCLUDED").arg(numbers.join(QStringLiteral(", ")));
+  }
+  label->setText(line);
 }
 
 }  // namespace vestrix::capture

@@ -66,6 +66,15 @@ class LabBatch : public QObject {
   bool finish();
   // At start: an unfinished batch in the journal is offered back.
   void offerRestore();
+  // A test's specimen ID typed over the pattern's: only the newest test's,
+  // before the next one ends. A test left out of the batch's figures, with
+  // the reason every document gives, or taken back. Each is journalled;
+  // false (and said) when refused.
+  bool setSpecimen(int number, const QString& id);
+  bool exclude(int number, const QString& reason);
+  bool include(int number);
+  // A text asked for (title, label, the text so far); nullopt: cancelled.
+  std::function<std::optional<QString>(const QString& title, const QString& label, const QString& text)> askText;
   void languageChanged() { showState(); }
 
  signals:
@@ -88,6 +97,9 @@ class LabBatch : public QObject {
   // there was none).
   QString setAside(const char* why);
   void showState();
+  // The menu of a test's row: its specimen, its exclusion.
+  void testMenu(int row, const QPoint& where);
+  void recordChanged();
 
   chart::ChartsHost& host_;
   CaptureController& capture_;

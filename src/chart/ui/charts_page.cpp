@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -129,6 +130,12 @@ void ChartsPage::buildParts() {
     return exports_->reportDrawing ? exports_->reportDrawing(std::move(data)) : ReportJob::Drawing{};
   };
   labBatch_->wallClockMs = [this] { return wallClockMs(); };
+  labBatch_->askText = [this](const QString& title, const QString& label,
+                              const QString& text) -> std::optional<QString> {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);
+    return ok ? std::optional(typed) : std::nullopt;
+  };
 }
 
 void ChartsPage::standStill() {

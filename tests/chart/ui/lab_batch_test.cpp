@@ -184,6 +184,37 @@ TEST_F(LabBatchTest, DeclinedTheUnfinishedBatchIsSetAside) {
   ASSERT_EQ(aside.size(), 1) << QDir(QFileInfo(journal()).absolutePath()).entryList().join(u' ').toStdString();
 }
 
+// A test excluded with its reason, the newest test's specimen typed over
+// the pattern's (an older one's refused): journalled, shown, and in the
+// sealed results, the excluded test in none of the batch's figures.
+TEST_F(LabBatchTest, SpecimensTypedAndTestsExcluded) {
+  startCapturing();
+  answer(true);
+  capture()->newBatchButton()->click();
+  run(2 * kTestSamples + 50);
+  EXPECT_TRUE(lab().exclude(1, QStringLiteral("clamp slipped")));
+  EXPECT_FALSE(lab().exclude(9, QStringLiteral("no such test")));
+  EXPECT_FALSE(lab().exclude(2, QStringLiteral(" ")));  // a reason is needed
+  EXPECT_FALSE(lab().setSpecimen(1, QStringLiteral("old")));
+  EXPECT_TRUE(lab().setSpecimen(2, QStringLiteral("re-cut 2")));
+  EXPECT_TRUE(capture()->labBatchLabel()->text().contains(QStringLiteral("excluded: 1")))
+      << capture()->labBatchLabel()->text().toStdString();
+  const std::optional<batch::JournalBatch> kept = journalled();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->record.exclusions.at(1), QStringLiteral("clamp slipped"));
+  EXPECT_EQ(kept->record.specimens.at(2), QStringLiteral("re-cut 2"));
+  run(kTestSamples);
+  EXPECT_FALSE(lab().setSpecimen(2, QStringLiteral("too late")));
+  capture()->finishBatchButton()->click();
+  ASSERT_TRUE(testing::PumpUntil([&] { return !sealed.isEmpty(); }, 60000));
+  const QByteArray results = read(sealed.front() + QStringLiteral("/results.csv"));
+  EXPECT_TRUE(results.contains("\r\n1;LOT42-001;")) << results.toStdString();
+  EXPECT_TRUE(results.contains(";yes;clamp slipped;")) << results.toStdString();
+  EXPECT_TRUE(results.contains("\r\n2;re-cut 2;")) << results.toStdString();
+  EXPECT_TRUE(results.contains("\r\nTests;Passed;Failed;Interrupted;")) << results.toStdString();
+  EXPECT_TRUE(results.contains("\r\n2;2;0;0;")) << results.toStdString();  // tests 2 and 3 counted
+}
+
 // A method chosen for the batch: its rules take effect, and with its
 // displacement scale (the demo's spring, 100 counts a mm) each test's work
 // and stiffness are in the sealed results.
