@@ -1,5 +1,6 @@
 #include "capture/ui/peak_figures.h"
 
+#include "capture/result_statistics.h"
 #include "chart/figure_axes.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ namespace {
 const QColor kBar(70, 110, 190);
 const QColor kPoint(20, 60, 160);
 const QColor kMean(120, 120, 120);
+const QColor kControl(150, 60, 170);  // the control limits, and the peaks beyond them
 
 const double* Pointer(const std::optional<double>& v) { return v ? &*v : nullptr; }
 
@@ -47,6 +49,8 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
   const chart::SavedPainter saved(painter);
   double low = 0, high = 1, sum = 0;
   int count = 0, first = 1, last = 1;
+  std::vector<double> peaks;
+  std::vector<const capture::CapturedTest*> drawn;
   for (const capture::CapturedTest& t : tests) {
     if (t.end == capture::EndReason::Interrupted || !std::isfinite(t.peak)) continue;
     if (count == 0) low = high = t.peak, first = t.number;
@@ -55,8 +59,12 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
     sum += t.peak;
     last = t.number;
     ++count;
+    peaks.push_back(t.peak);
+    drawn.push_back(&t);
   }
-  for (const std::optional<double>& limit : {lower, upper}) {
+  // The individuals chart's control limits, from the moving range.
+  const capture::ResultStatistics control = capture::StatisticsOf(peaks);
+  for (const std::optional<double>& limit : {lower, upper, control.lowerControl, control.upperControl}) {
     if (limit) low = std::min(low, *limit), high = std::max(high, *limit);
   }
   const chart::FigureAxes axes = chart::DrawFigureAxes(painter, area, first - 0.5, last + 0.5, low, high, texts.test,
@@ -69,6 +77,10 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
   painter.setPen(QPen(kMean, 1, Qt::DotLine));
   const double mean = axes.y(sum / count);
   painter.drawLine(QPointF(axes.plot.left(), mean), QPointF(axes.plot.right(), mean));
+  painter.setPen(QPen(kControl, 1, Qt::DashDotLine));
+  for (const std::optional<double>& limit : {control.lowerControl, control.upperControl}) {
+    if (limit) painter.drawLine(QPointF(axes.plot.left(), axes.y(*limit)), QPointF(axes.plot.right(), axes.y(*limit)));
+  }
   QPainterPath path;
   bool started = false;
   for (const capture::CapturedTest& t : tests) {
@@ -88,6 +100,13 @@ void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<ca
       painter.setBrush(t.verdict == capture::Verdict::Fail ? chart::kFigureFail : kPoint);
       painter.drawEllipse(QPointF(axes.x(t.number), axes.y(t.peak)), radius, radius);
     }
+  }
+  // A peak beyond the control limits ringed, however many points there are.
+  painter.setPen(QPen(kControl, 1.5));
+  painter.setBrush(Qt::NoBrush);
+  const double ring = std::max(radius, 2.0) + 2;
+  for (std::size_t place : control.beyondControl) {
+    painter.drawEllipse(QPointF(axes.x(drawn[place]->number), axes.y(drawn[place]->peak)), ring, ring);
   }
   painter.restore();
 }

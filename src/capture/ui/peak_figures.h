@@ -28,7 +28,9 @@ void DrawPeakHistogram(QPainter& painter, const QRect& area, const capture::Hist
                        QChar separator);
 
 // The run chart: each completed test's peak by its number, joined in
-// order, failed ones red, with the limits band and the peaks' mean.
+// order, failed ones red, with the limits band and the peaks' mean; as an
+// individuals control chart, the control limits 3 sigma from the mean
+// (sigma from the moving range) and the peaks beyond them ringed.
 void DrawPeakRunChart(QPainter& painter, const QRect& area, const std::vector<capture::CapturedTest>& tests,
                       std::optional<double> lower, std::optional<double> upper, const PeakFigureTexts& texts,
                       QChar separator);
