@@ -142,8 +142,8 @@ constexpr TextRow kMessages[] = {
      "Specimen ID…;Exclude from the figures…;Include in the figures again;The specimen ID of test %1:;"
      "Why test %1 is excluded:"},
     {"TXT_BATCH_EXCLUDED", "; wyłączone: %1", "; excluded: %1"},
-    {"IDS_BATCH_SPECIMEN_LATE", "ID próbki można zmienić tylko w najnowszym teście, zanim skończy się następny",
-     "A specimen ID can be changed only on the newest test, before the next one ends"},
+    {"IDS_BATCH_SPECIMEN_LATE", "ID próbki zmienia się tylko w najnowszym teście",
+     "Only the newest test's specimen ID can be changed"},
     {"IDS_BATCH_NO_METHODS", "Nie można odczytać metod z %1: %2", "The methods of %1 cannot be read: %2"},
     {"TXT_BATCH_LINE", "Partia %1, operator %2, metoda %3, od %4", "Batch %1, operator %2, method %3, since %4"},
     {"TXT_BATCH_LEAVE_TESTS", "%1 testów zebranych dotąd nie wejdzie do nowej partii. Zacząć ją bez nich?",
