@@ -211,6 +211,7 @@ void TFMain::FormCreate() {
   // Asked once the event loop runs: over the window, not before it.
   TabSheet2->labBatch().setJournalPath(batch::JournalPathBeside(ConfigFilePath));
   TabSheet2->labBatch().setMethodsPath(methods::MethodsPathBeside(ConfigFilePath));
+  TabSheet2->methods().setPath(methods::MethodsPathBeside(ConfigFilePath));
   QTimer::singleShot(0, this, [this] { RunGuarded([this] { TabSheet2->labBatch().offerRestore(); }); });
   LangCombo1->setCurrentIndex(Translator1->ActiveLanguage() - 1);
   // Recording runs after start exactly when "start recording at startup" is ticked.

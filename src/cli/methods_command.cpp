@@ -89,21 +89,12 @@ int MethodsCommand(CommandContext& context) {
     const methods::MethodFileReading reading = methods::ReadMethodFile(file.content);
     if (!reading.ok()) throw CommandEnd{kUsage, operands[1] + ": " + Text(reading.error) + "; nothing was imported"};
     methods::MethodBook book = Book(path);
-    // A method of the same name is never replaced: a lab's method changes
-    // only when someone says so (delete it first).
-    for (const methods::Method& m : reading.methods) {
-      const methods::Method* kept = methods::FindMethod(book.methods, m.name);
-      if (kept != nullptr && !(*kept == m)) {
-        throw CommandEnd{kUsage, "a different method named '" + Text(m.name) + "' is kept already in " + Text(path) +
-                                     "; nothing was imported"};
-      }
+    const methods::Merge merge = methods::MergeMethods(book.methods, reading.methods);
+    if (!merge.conflict.isEmpty()) {
+      throw CommandEnd{kUsage, "a different method named '" + Text(merge.conflict) + "' is kept already in " +
+                                   Text(path) + "; nothing was imported"};
     }
-    int added = 0;
-    for (const methods::Method& m : reading.methods) {
-      if (methods::FindMethod(book.methods, m.name) != nullptr) continue;
-      book.methods.push_back(m);
-      ++added;
-    }
+    const int added = merge.added;
     if (added > 0) {
       if (const std::optional<QString> failed = methods::SaveMethods(path, book.methods)) {
         throw CommandEnd{kOutputFailed, "cannot write " + Text(path) + ": " + Text(*failed) + "; nothing was imported"};

@@ -120,6 +120,7 @@ constexpr Row kCaptions[] = {
     {"CaptureSamples", "Próbki testu…", "Test samples…"},
     {"CaptureReport", "Raport…", "Report…"},
     {"CaptureNewBatch", "Nowa partia…", "New batch…"},
+    {"CaptureMethods", "Metody…", "Methods…"},
     {"CaptureFinishBatch", "Zakończ partię", "Finish batch"},
 };
 

@@ -33,6 +33,23 @@ std::optional<QString> SaveMethods(const QString& path, const std::vector<Method
   return failed->notRegularFile ? QStringLiteral("not a regular file") : failed->reason;
 }
 
+Merge MergeMethods(std::vector<Method>& kept, const std::vector<Method>& incoming) {
+  Merge merge;
+  for (const Method& m : incoming) {
+    const Method* same = FindMethod(kept, m.name);
+    if (same != nullptr && !(*same == m)) {
+      merge.conflict = m.name;
+      return merge;
+    }
+  }
+  for (const Method& m : incoming) {
+    if (FindMethod(kept, m.name) != nullptr) continue;
+    kept.push_back(m);
+    ++merge.added;
+  }
+  return merge;
+}
+
 const Method* FindMethod(const std::vector<Method>& methods, const QString& name) {
   for (const Method& m : methods) {
     if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;

@@ -21,6 +21,15 @@ MethodBook LoadMethods(const QString& path);
 // Writes the file whole (or leaves it as it was); why not, when it failed.
 std::optional<QString> SaveMethods(const QString& path, const std::vector<Method>& methods);
 
+// Methods taken in from another PC's file: those not kept yet are added;
+// one of a name kept that differs refuses them all (a lab's method changes
+// only when someone says so). What was added, or the name that refused.
+struct Merge {
+  int added = 0;
+  QString conflict;
+};
+Merge MergeMethods(std::vector<Method>& kept, const std::vector<Method>& incoming);
+
 // A method of that name (in any case), or none.
 const Method* FindMethod(const std::vector<Method>& methods, const QString& name);
 

@@ -73,6 +73,9 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   finishBatchButton_ = new QPushButton(QStringLiteral("Finish batch"), this);
   finishBatchButton_->setObjectName(QStringLiteral("CaptureFinishBatch"));
   finishBatchButton_->setEnabled(false);
+  methodsButton_ = new QPushButton(QStringLiteral("Methods…"), this);
+  methodsButton_->setObjectName(QStringLiteral("CaptureMethods"));
+  top->addWidget(methodsButton_);
   top->addWidget(clearButton_);
   top->addWidget(exportButton_);
   layout->addLayout(top);

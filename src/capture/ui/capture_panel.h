@@ -72,6 +72,7 @@ class CapturePanel : public QWidget {
   void showRules(const capture::CaptureSettings& rules, QChar separator);
   // A lab's batch: New batch, Finish batch, and what the batch is.
   QPushButton* newBatchButton() const { return newBatchButton_; }
+  QPushButton* methodsButton() const { return methodsButton_; }
   QPushButton* finishBatchButton() const { return finishBatchButton_; }
   QLabel* labBatchLabel() const { return labBatchLabel_; }
 
@@ -96,6 +97,7 @@ class CapturePanel : public QWidget {
   QPushButton* samplesButton_;
   QPushButton* reportButton_;
   QPushButton* newBatchButton_;
+  QPushButton* methodsButton_;
   QPushButton* finishBatchButton_;
   QLabel* labBatchLabel_;
   QComboBox* viewList_;

@@ -130,12 +130,23 @@ void ChartsPage::buildParts() {
     return exports_->reportDrawing ? exports_->reportDrawing(std::move(data)) : ReportJob::Drawing{};
   };
   labBatch_->wallClockMs = [this] { return wallClockMs(); };
+  methods_ = new capture::MethodsPart(host_, *capture_, *capturePanel_, *labBatch_, this);
+  methods_->ask = labBatch_->ask;
+  methods_->chooseImportFile = [this] {
+    return QFileDialog::getOpenFileName(this, QString(), exports_->saveDialogFolder(), QStringLiteral("JSON (*.json)"));
+  };
+  methods_->chooseExportFile = [this](const QString& name) {
+    return ui::AskSaveFileName(this, QString(), exports_->saveDialogFolder() + u'/' + name + QStringLiteral(".json"),
+                               QStringLiteral("JSON (*.json)"));
+  };
+  connect(capturePanel_->methodsButton(), &QPushButton::clicked, this, [this] { methods_->openDialog(this); });
   labBatch_->askText = [this](const QString& title, const QString& label,
                               const QString& text) -> std::optional<QString> {
     bool ok = false;
     const QString typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);
     return ok ? std::optional(typed) : std::nullopt;
   };
+  methods_->askText = labBatch_->askText;
 }
 
 void ChartsPage::standStill() {

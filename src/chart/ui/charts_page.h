@@ -4,6 +4,7 @@
 #include "capture/ui/capture_controller.h"
 #include "capture/ui/capture_panel.h"
 #include "capture/ui/lab_batch.h"
+#include "capture/ui/methods_part.h"
 #include "capture/ui/overlay_view.h"
 #include "capture/ui/statistics_view.h"
 #include "chart/chart_series.h"
@@ -112,6 +113,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   capture::CaptureController& captures() const { return *capture_; }
   ChartExports& exports() const { return *exports_; }
   capture::LabBatch& labBatch() const { return *labBatch_; }
+  capture::MethodsPart& methods() const { return *methods_; }
   // The tests of what is shown: the live samples, or the file under review.
   const capture::ForceTestCapture& capture() const { return capture_->capture(); }
   void setPollPeriodMs(std::int64_t periodMs) { capture_->setPollPeriodMs(periodMs); }
@@ -177,6 +179,7 @@ class ChartsPage : public QWidget, public ui::WindowPage {
   capture::CaptureController* capture_ = nullptr;
   ChartExports* exports_ = nullptr;
   capture::LabBatch* labBatch_ = nullptr;
+  capture::MethodsPart* methods_ = nullptr;
 };
 
 }  // namespace vestrix::chart

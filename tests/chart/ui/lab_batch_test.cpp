@@ -252,5 +252,52 @@ TEST_F(LabBatchTest, AMethodsRulesAndDisplacement) {
   EXPECT_TRUE(method.readAll().contains("\"countsPerMm\": 100"));
 }
 
+// The methods on the page: the boxes' rules kept as a method and used
+// again, duplicated, exported and imported on another settings folder
+// (the same rules), one of a different kind refused whole; the method of
+// the running batch neither replaced nor deleted.
+TEST_F(LabBatchTest, MethodsKeptUsedHandedOnAndGuardedWhileInUse) {
+  startCapturing();
+  answer(true);
+  capture::MethodsPart& methods = page()->methods();
+  methods.ask = [](const QString&) { return true; };
+  type(capture::CapturePanel::Upper, QStringLiteral("750"));
+  ASSERT_TRUE(methods.saveRulesAs(QStringLiteral("Crimp")));
+  ASSERT_TRUE(methods.duplicate(QStringLiteral("Crimp"), QStringLiteral("Crimp B")));
+  EXPECT_FALSE(
+      methods.duplicate(QStringLiteral("Crimp"), QStringLiteral("crimp b")));  // names differ in more than case
+  EXPECT_EQ(methods.names(), (QStringList{QStringLiteral("Crimp"), QStringLiteral("Crimp B")}));
+  type(capture::CapturePanel::Upper, QStringLiteral("800"));
+  ASSERT_TRUE(methods.use(QStringLiteral("Crimp")));
+  EXPECT_EQ(capture()->box(capture::CapturePanel::Upper)->text(), QStringLiteral("750"));
+  EXPECT_EQ(page()->capture().settings().upperLimit, 750.0);
+
+  const QString file = out.filePath(QStringLiteral("crimp.json"));
+  ASSERT_TRUE(methods.exportTo(QStringLiteral("Crimp"), file));
+  const QString kept = methods.path();
+  methods.setPath(out.filePath(QStringLiteral("other-pc/methods.json")));
+  QDir(out.path()).mkdir(QStringLiteral("other-pc"));
+  ASSERT_TRUE(methods.importFrom(file));
+  EXPECT_EQ(methods.names(), QStringList{QStringLiteral("Crimp")});
+  type(capture::CapturePanel::Upper, QStringLiteral("900"));
+  ASSERT_TRUE(methods.use(QStringLiteral("Crimp")));
+  EXPECT_EQ(page()->capture().settings().upperLimit, 750.0);  // the same rules on the other PC
+  type(capture::CapturePanel::Upper, QStringLiteral("880"));
+  ASSERT_TRUE(methods.saveRulesAs(QStringLiteral("Crimp B")));
+  methods.setPath(kept);
+  // The other PC's Crimp B has other rules: nothing is imported.
+  QFile other(out.filePath(QStringLiteral("other-pc/methods.json")));
+  EXPECT_FALSE(methods.importFrom(other.fileName()));
+  EXPECT_EQ(methods.names().size(), 2);
+
+  method = QStringLiteral("Crimp");
+  capture()->newBatchButton()->click();
+  ASSERT_TRUE(lab().running());
+  EXPECT_FALSE(methods.remove(QStringLiteral("Crimp")));
+  EXPECT_FALSE(methods.saveRulesAs(QStringLiteral("Crimp")));
+  EXPECT_TRUE(methods.remove(QStringLiteral("Crimp B")));
+  EXPECT_EQ(methods.names(), QStringList{QStringLiteral("Crimp")});
+}
+
 }  // namespace
 }  // namespace vestrix::chart
