@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
+
+#include <utility>
 
 namespace vestrix::capture {
 
@@ -51,9 +54,9 @@ LabBatch::LabBatch(chart::ChartsHost& host, CaptureController& capture, CaptureP
   // The batch after one closed by a change of the rules starts under them.
   connect(&capture_, &CaptureController::rulesApplied, this, [this] {
     if (!next_) return;
-    const BatchRecord record = std::move(*next_);
+    const auto [record, method] = std::move(*next_);
     next_.reset();
-    start(record);
+    start(record, method);
   });
   connect(panel_.newBatchButton(), &QPushButton::clicked, this, [this] { newBatch(); });
   connect(panel_.finishBatchButton(), &QPushButton::clicked, this, [this] { finish(); });
@@ -169,8 +172,11 @@ void LabBatch::reportDrawn(const QByteArray& pdf) {
   const batch::SealResult result = batch::SealBatch(
       s.parent, s.batch, capture_.decimalSeparator(),
       pdf.isEmpty() ? batch::ReportWriter{} : [&pdf](const QString& path, const QByteArray&) -> std::optional<QString> {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return file.errorString();
+        // On the disk before it is counted: a full disk says so here.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+          return file.errorString();
+        }
         return std::nullopt;
       });
   if (result.error.isEmpty()) {
@@ -187,6 +193,7 @@ void LabBatch::reportDrawn(const QByteArray& pdf) {
 bool LabBatch::rulesChange() {
   if (!running_) return true;
   const BatchRecord record = running_->record;
+  const methods::Method method = running_->method;
   if (!ask || !ask(text("TXT_BATCH_RULES_CHANGE").arg(record.lot.isEmpty() ? record.operatorName : record.lot))) {
     return false;
   }
@@ -197,7 +204,8 @@ bool LabBatch::rulesChange() {
   BatchRecord next = record;
   next.specimens.clear();
   next.exclusions.clear();
-  next_ = next;
+  // The same method (its scale, its unit), under the rules now in effect.
+  next_ = std::pair(next, method);
   return true;
 }
 

@@ -114,8 +114,9 @@ class LabBatch : public QObject {
   };
   std::optional<Sealing> sealing_;
   chart::ReportJob* job_;
-  BatchRecord last_;                 // the record of the batch started last, offered again
-  std::optional<BatchRecord> next_;  // to start once the rules that closed the last are in effect
+  BatchRecord last_;  // the record of the batch started last, offered again
+  // To start once the rules that closed the last batch are in effect.
+  std::optional<std::pair<BatchRecord, methods::Method>> next_;
 };
 
 }  // namespace vestrix::capture
