@@ -78,15 +78,18 @@ std::vector<std::pair<QString, QByteArray>> SamplesFiles(const SealedBatch& batc
   return files;
 }
 
-}  // namespace
-
-QByteArray RawDataSha256(const SealedBatch& batch, QChar separator) {
+// The SHA-256 of the samples files' manifest lines.
+QByteArray DigestOf(const std::vector<std::pair<QString, QByteArray>>& files) {
   std::vector<ManifestEntry> raw;
-  for (const auto& [name, text] : SamplesFiles(batch, separator)) {
+  for (const auto& [name, text] : files) {
     raw.push_back({name, text.size(), QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()});
   }
   return QCryptographicHash::hash(ManifestText(raw), QCryptographicHash::Sha256).toHex();
 }
+
+}  // namespace
+
+QByteArray RawDataSha256(const SealedBatch& batch, QChar separator) { return DigestOf(SamplesFiles(batch, separator)); }
 
 SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar separator,
                      const ReportWriter& writeReport) {
@@ -100,7 +103,9 @@ SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar sepa
   const auto fail = [](const QString& why) { return SealResult{{}, why}; };
   // The raw samples first: their hash goes on the report.
   if (!QDir(at).mkdir(QStringLiteral("samples"))) return fail(QStringLiteral("cannot make %1/samples").arg(at));
-  for (const auto& [name, text] : SamplesFiles(batch, separator)) {
+  // Made once: written, and hashed as written to check what is read back.
+  const std::vector<std::pair<QString, QByteArray>> samples = SamplesFiles(batch, separator);
+  for (const auto& [name, text] : samples) {
     if (auto failed = WriteFile(at + u'/' + name, text)) return fail(*failed);
   }
   std::vector<ManifestEntry> raw;
@@ -108,7 +113,7 @@ SealResult SealBatch(const QString& parent, const SealedBatch& batch, QChar sepa
   if (auto failed = Entries(at, FilesUnder(at, &odd), raw)) return fail(*failed);
   const QByteArray rawDigest = QCryptographicHash::hash(ManifestText(raw), QCryptographicHash::Sha256).toHex();
   // What was read back is what was meant: the report is drawn with it.
-  if (rawDigest != RawDataSha256(batch, separator)) return fail(QStringLiteral("the samples read back differ"));
+  if (rawDigest != DigestOf(samples)) return fail(QStringLiteral("the samples read back differ"));
   if (auto failed = WriteFile(at + QStringLiteral("/results.csv"), BatchResultsText(batch, separator))) {
     return fail(*failed);
   }
