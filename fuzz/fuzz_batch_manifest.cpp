@@ -5,7 +5,7 @@
 //  - what is read, written again, reads back the same;
 //  - a pattern read makes IDs without failing, the literal text kept.
 #include "batch/batch_manifest.h"
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 
 #include <cstdlib>
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || *again != *entries) std::abort();
   }
   QString error;
-  if (const auto pattern = vestrix::capture::SpecimenPattern::Read(QString::fromUtf8(text), &error)) {
+  if (const auto pattern = vestrix::capture::SpecimenNumbering::Read(QString::fromUtf8(text), &error)) {
     QString literal = pattern->text();
     if (!literal.contains(u'{') && pattern->idOf(7) != literal.replace(QStringLiteral("}}"), QStringLiteral("}"))) {
       std::abort();

@@ -1,12 +1,12 @@
 #include "capture/batch_record.h"
 
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 
 namespace vestrix::capture {
 
 QString BatchRecord::specimenOf(int number) const {
   if (const auto typed = specimens.find(number); typed != specimens.end()) return typed->second;
-  const std::optional<SpecimenPattern> pattern = SpecimenPattern::Read(specimenPattern, nullptr);
+  const std::optional<SpecimenNumbering> pattern = SpecimenNumbering::Read(specimenPattern, nullptr);
   return pattern ? pattern->idOf(number) : QString();
 }
 

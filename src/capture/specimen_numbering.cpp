@@ -1,4 +1,4 @@
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 
 namespace vestrix::capture {
 
@@ -48,9 +48,9 @@ bool Walk(const QString& pattern, Literal literal, Field field, QString* error) 
 
 }  // namespace
 
-std::optional<SpecimenPattern> SpecimenPattern::Read(const QString& pattern, QString* error) {
-  if (pattern.size() > kMaxSpecimenPattern) {
-    if (error) *error = QStringLiteral("it is longer than %1 characters").arg(kMaxSpecimenPattern);
+std::optional<SpecimenNumbering> SpecimenNumbering::Read(const QString& pattern, QString* error) {
+  if (pattern.size() > kMaxSpecimenNumbering) {
+    if (error) *error = QStringLiteral("it is longer than %1 characters").arg(kMaxSpecimenNumbering);
     return std::nullopt;
   }
   for (const QChar c : pattern) {
@@ -62,12 +62,12 @@ std::optional<SpecimenPattern> SpecimenPattern::Read(const QString& pattern, QSt
   if (!Walk(
           pattern, [](QChar) {}, [](int) {}, error))
     return std::nullopt;
-  SpecimenPattern read;
+  SpecimenNumbering read;
   read.text_ = pattern;
   return read;
 }
 
-QString SpecimenPattern::idOf(int number) const {
+QString SpecimenNumbering::idOf(int number) const {
   QString id;
   Walk(
       text_, [&](QChar c) { id += c; },

@@ -10,10 +10,10 @@ namespace vestrix::capture {
 // "{n:03}" the same with zeros to three digits (up to 9), "{{" and "}}" are
 // the braces themselves; the rest stands as written. "LOT42-{n:03}" gives
 // LOT42-001, LOT42-002...
-class SpecimenPattern {
+class SpecimenNumbering {
  public:
   // The pattern, or nullopt with the reason it is not one.
-  static std::optional<SpecimenPattern> Read(const QString& pattern, QString* error);
+  static std::optional<SpecimenNumbering> Read(const QString& pattern, QString* error);
 
   QString idOf(int number) const;
   const QString& text() const { return text_; }
@@ -23,6 +23,6 @@ class SpecimenPattern {
 };
 
 // The longest pattern, in characters.
-constexpr int kMaxSpecimenPattern = 80;
+constexpr int kMaxSpecimenNumbering = 80;
 
 }  // namespace vestrix::capture

@@ -1,7 +1,7 @@
 #include "cli/batch_options.h"
 
 #include "batch/batch_folder.h"
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 #include "cli/exit_code.h"
 #include "cli/report_program.h"
 #include "figures/figure_table.h"
@@ -32,9 +32,9 @@ std::optional<BatchOptions> ReadBatchOptions(const CommandContext& context) {
   options.record.operatorName = Checked(context, "--operator", kMaxField);
   options.record.lot = Checked(context, "--lot", kMaxField);
   options.record.notes = Checked(context, "--notes", kMaxNotes);
-  options.record.specimenPattern = Checked(context, "--specimen-pattern", capture::kMaxSpecimenPattern);
+  options.record.specimenPattern = Checked(context, "--specimen-pattern", capture::kMaxSpecimenNumbering);
   QString why;
-  if (!capture::SpecimenPattern::Read(options.record.specimenPattern, &why)) {
+  if (!capture::SpecimenNumbering::Read(options.record.specimenPattern, &why)) {
     throw CommandEnd{kUsage, "--specimen-pattern '" + options.record.specimenPattern.toStdString() +
                                  "' is not a pattern: " + why.toStdString()};
   }

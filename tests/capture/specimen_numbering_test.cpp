@@ -1,4 +1,4 @@
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 
 #include "capture/batch_record.h"
 
@@ -7,7 +7,7 @@
 namespace vestrix::capture {
 namespace {
 
-TEST(SpecimenPattern, GivesEachTestItsID) {
+TEST(SpecimenNumbering, GivesEachTestItsID) {
   struct Case {
     const char* pattern;
     int number;
@@ -17,13 +17,13 @@ TEST(SpecimenPattern, GivesEachTestItsID) {
                        Case{"S{n}", 12, "S12"}, Case{"{{{n}}}", 5, "{5}"}, Case{"no number", 3, "no number"},
                        Case{"", 3, ""}, Case{"A{n:09}/{n}", 42, "A000000042/42"}, Case{"żółw-{n:02}", 4, "żółw-04"}}) {
     QString error;
-    const std::optional<SpecimenPattern> p = SpecimenPattern::Read(QString::fromUtf8(c.pattern), &error);
+    const std::optional<SpecimenNumbering> p = SpecimenNumbering::Read(QString::fromUtf8(c.pattern), &error);
     ASSERT_TRUE(p) << c.pattern << ": " << error.toStdString();
     EXPECT_EQ(p->idOf(c.number), QString::fromUtf8(c.id)) << c.pattern;
   }
 }
 
-TEST(SpecimenPattern, RefusesWhatIsNoPatternWithItsPlace) {
+TEST(SpecimenNumbering, RefusesWhatIsNoPatternWithItsPlace) {
   struct Case {
     const char* pattern;
     const char* says;
@@ -32,11 +32,11 @@ TEST(SpecimenPattern, RefusesWhatIsNoPatternWithItsPlace) {
        {Case{"LOT-{x}", "'{x}' at 5"}, Case{"LOT-{n:3}", "'{n:3}' at 5"}, Case{"LOT-{n:010}", "'{n:010}' at 5"},
         Case{"LOT-{n", "'{n' at 5"}, Case{"LOT}", "'}' at 4"}, Case{"a\tb", "control character"}}) {
     QString error;
-    EXPECT_FALSE(SpecimenPattern::Read(QString::fromUtf8(c.pattern), &error)) << c.pattern;
+    EXPECT_FALSE(SpecimenNumbering::Read(QString::fromUtf8(c.pattern), &error)) << c.pattern;
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << c.pattern << ": " << error.toStdString();
   }
   QString error;
-  EXPECT_FALSE(SpecimenPattern::Read(QString(kMaxSpecimenPattern + 1, u'x'), &error));
+  EXPECT_FALSE(SpecimenNumbering::Read(QString(kMaxSpecimenNumbering + 1, u'x'), &error));
 }
 
 TEST(BatchRecord, ATypedIDGoesBeforeThePatterns) {

@@ -1,6 +1,6 @@
 #include "capture/ui/batch_dialog.h"
 
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,7 +28,7 @@ BatchDialog::BatchDialog(const QStringList& captions, const QStringList& methods
   };
   operatorEdit_ = line("BatchOperator", last.operatorName, 200);
   lotEdit_ = line("BatchLot", last.lot, 200);
-  patternEdit_ = line("BatchSpecimenPattern", last.specimenPattern, kMaxSpecimenPattern);
+  patternEdit_ = line("BatchSpecimenPattern", last.specimenPattern, kMaxSpecimenNumbering);
   patternEdit_->setPlaceholderText(QStringLiteral("LOT42-{n:03}"));
   notesEdit_ = new QPlainTextEdit(last.notes, this);
   notesEdit_->setObjectName(QStringLiteral("BatchNotes"));
@@ -59,7 +59,7 @@ BatchDialog::BatchDialog(const QStringList& captions, const QStringList& methods
 
 void BatchDialog::check() {
   QString why;
-  const bool ok = SpecimenPattern::Read(patternEdit_->text(), &why).has_value();
+  const bool ok = SpecimenNumbering::Read(patternEdit_->text(), &why).has_value();
   problem_->setText(ok ? QString() : why);
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }

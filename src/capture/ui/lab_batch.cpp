@@ -2,7 +2,7 @@
 
 #include "batch/batch_folder.h"
 #include "batch/batch_journal.h"
-#include "capture/specimen_pattern.h"
+#include "capture/specimen_numbering.h"
 #include "capture/ui/capture_controller.h"
 #include "capture/ui/capture_panel.h"
 #include "clock/iso_time.h"
@@ -259,7 +259,7 @@ bool LabBatch::setSpecimen(int number, const QString& id) {
     say(text("IDS_BATCH_SPECIMEN_LATE"));
     return false;
   }
-  running_->record.specimens[number] = id.trimmed().left(kMaxSpecimenPattern * 2);
+  running_->record.specimens[number] = id.trimmed().left(kMaxSpecimenNumbering * 2);
   recordChanged();
   return true;
 }
