@@ -41,12 +41,16 @@ QByteArray Field(const QString& text) {
 
 std::int64_t WallOf(const SealedBatch& batch, std::int64_t testMs) { return batch.data.clock.wallOffsetMs + testMs; }
 
-}  // namespace
-
-double MmPerCount(const methods::DisplacementScale& scale) {
-  if (!(scale.countsPerMm > 0)) return 0;
-  return (scale.reversed ? -1.0 : 1.0) / scale.countsPerMm;
+// The results a test failed on, by their names ("Peak" for the peak).
+QByteArray FailedOn(const capture::ReportData& d, int number) {
+  const auto failed = d.figures.failed.find(number);
+  if (failed == d.figures.failed.end()) return {};
+  QStringList names;
+  for (int c : failed->second) names << (c < 0 ? QStringLiteral("Peak") : d.figures.names.value(c));
+  return Field(names.join(QStringLiteral(", ")));
 }
+
+}  // namespace
 
 QByteArray SamplesText(const capture::CapturedTrace& trace, double mmPerCount, QChar s, const QString& unit) {
   const bool counted = mmPerCount != 0 && trace.counts.size() == trace.values.size();
@@ -70,7 +74,7 @@ QByteArray BatchResultsText(const SealedBatch& batch, QChar s) {
   const capture::ReportData& d = batch.data;
   const capture::BatchRecord& r = d.record;
   QByteArray text = capture::ResultsText(d.counted(), d.ruleSets, d.rules, d.clock, s, d.unit);
-  text += "No.;Specimen;Start (ISO 8601);" + Heading("Peak", d.unit) + ";Verdict;Excluded;Reason;";
+  text += "No.;Specimen;Start (ISO 8601);" + Heading("Peak", d.unit) + ";Verdict;Failed on;Excluded;Reason;";
   for (qsizetype c = 0; c < d.figures.names.size(); ++c) {
     text += Heading(d.figures.names[c].toUtf8().constData(), d.figures.units.value(c)) + ';';
   }
@@ -80,7 +84,7 @@ QByteArray BatchResultsText(const SealedBatch& batch, QChar s) {
     const bool excluded = reason != r.exclusions.end();
     text += QByteArray::number(t.number) + ';' + Field(r.specimenOf(t.number)) + ';';
     text += (d.clock.elapsed || !t.dated ? QByteArray() : clock::IsoText(WallOf(batch, t.startMs), d.clock.utc)) + ';';
-    text += Exact(t.peak, s) + ';' + capture::VerdictText(t.verdict) + ';';
+    text += Exact(t.peak, s) + ';' + capture::VerdictText(t.verdict) + ';' + FailedOn(d, t.number) + ';';
     text += QByteArray(excluded ? "yes" : "") + ';' + (excluded ? Field(reason->second) : QByteArray()) + ';';
     const auto row = d.figures.rows.find(t.number);
     for (qsizetype c = 0; c < d.figures.names.size(); ++c) {

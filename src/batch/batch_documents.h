@@ -23,10 +23,6 @@ struct SealedBatch {
   std::int64_t sealedMs = 0;  // the PC's clock when it was finished
 };
 
-// The millimetres of one count of the counter under the method's scale
-// (below zero when the counts fall as the crosshead moves on; 0: none).
-double MmPerCount(const methods::DisplacementScale& scale);
-
 // A test's kept samples as a semicolon-separated file: its time from the
 // start, the force, and with the counter kept, the counts and the
 // displacement from the start, at the precision they were measured in.

@@ -68,7 +68,7 @@ std::optional<QString> Entries(const QString& folder, const std::vector<QString>
 // Each test's samples file: its name in the folder and its text.
 std::vector<std::pair<QString, QByteArray>> SamplesFiles(const SealedBatch& batch, QChar separator) {
   std::vector<std::pair<QString, QByteArray>> files;
-  const double mmPerCount = MmPerCount(batch.method.displacement);
+  const double mmPerCount = batch.method.displacement.mmPerCount();
   for (const capture::CapturedTrace& trace : batch.data.traces) {
     if (trace.values.empty()) continue;
     files.emplace_back(QStringLiteral("samples/test-%1.csv").arg(trace.number, 3, 10, QLatin1Char('0')),

@@ -39,6 +39,7 @@ class CaptureRun {
     return true;
   }
   void setPollPeriodMs(std::int64_t periodMs) { capture_.setPollPeriodMs(periodMs); }
+  bool judgeOnResults(std::size_t index, bool passed) { return capture_.judgeOnResults(index, passed); }
   // No more samples: the traces still waiting for their time after the end
   // close with what they have.
   void finish() { traces_.finish(); }

@@ -156,6 +156,16 @@ void ForceTestCapture::clear() {
   batch_ = {};
 }
 
+bool ForceTestCapture::judgeOnResults(std::size_t index, bool passed) {
+  CapturedTest& t = tests_.at(index);
+  const Verdict verdict = !passed ? Verdict::Fail : t.verdict == Verdict::None ? Verdict::Pass : t.verdict;
+  if (t.end == EndReason::Interrupted || verdict == t.verdict) return false;
+  t.verdict = verdict;
+  batch_ = Batch{};
+  for (const CapturedTest& t : tests_) batch_.add(t);
+  return true;
+}
+
 void ForceTestCapture::restore(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets) {
   clear();
   ruleSets_ = std::move(ruleSets);

@@ -132,6 +132,12 @@ class ForceTestCapture {
   // rules in place of those so far, counted again; a test of rules not
   // given is left out. Capture goes on, the next test numbered after them.
   void restore(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets);
+  // The completed test at this place of tests() judged on its results
+  // beyond the peak too, once its samples were in: a failure FAILs it, a
+  // pass leaves a failed peak failed (and passes a test whose peak had no
+  // limits); the batch is counted again. False when nothing changed (an
+  // interrupted test is judged by nothing).
+  bool judgeOnResults(std::size_t index, bool passed);
   // The test at this place of tests() has times that are not the PC's
   // clock (a run recorded without it): it has no date.
   void markUndated(std::size_t index) { tests_.at(index).dated = false; }

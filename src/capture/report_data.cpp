@@ -36,11 +36,18 @@ QJsonObject LabObject(const ReportData& d) {
     for (double v : row) values.append(std::isfinite(v) ? QJsonValue(v) : QJsonValue());
     rows.insert(QString::number(number), values);
   }
+  QJsonObject failed;
+  for (const auto& [number, columns] : d.figures.failed) {
+    QJsonArray list;
+    for (int c : columns) list.append(c);
+    failed.insert(QString::number(number), list);
+  }
   QJsonObject o = RecordObject(d.record);
   for (const auto& [key, value] : std::initializer_list<std::pair<const char*, QJsonValue>>{
            {"figureNames", QJsonArray::fromStringList(d.figures.names)},
            {"figureUnits", QJsonArray::fromStringList(d.figures.units)},
            {"figures", rows},
+           {"figuresFailed", failed},
            {"rawDataSha256", d.rawDataSha256}}) {
     o.insert(QLatin1String(key), value);
   }
@@ -56,6 +63,12 @@ void ReadLab(const QJsonObject& o, ReportData& d) {
     std::vector<double> row;
     for (const QJsonValue& v : it.value().toArray()) row.push_back(v.isDouble() ? v.toDouble() : NAN);
     d.figures.rows[it.key().toInt()] = row;
+  }
+  const QJsonObject failed = o["figuresFailed"].toObject();
+  for (auto it = failed.begin(); it != failed.end(); ++it) {
+    std::vector<int> columns;
+    for (const QJsonValue& c : it.value().toArray()) columns.push_back(c.toInt());
+    d.figures.failed[it.key().toInt()] = columns;
   }
   d.rawDataSha256 = o["rawDataSha256"].toString();
 }

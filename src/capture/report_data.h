@@ -35,6 +35,9 @@ struct FigureTable {
   QStringList names;
   QStringList units;
   std::map<int, std::vector<double>> rows;
+  // The results each failed test failed on, by column (-1: the peak); a
+  // test that passed has none.
+  std::map<int, std::vector<int>> failed;
 
   bool operator==(const FigureTable&) const = default;
 };

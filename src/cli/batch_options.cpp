@@ -63,8 +63,6 @@ std::string SealTestsBatch(CommandContext& context, const BatchOptions& options,
   sealed.data.record.methodName = method.name;
   sealed.method = method;
   sealed.sealedMs = env.unixMs();
-  figures::ComputeFigures(sealed.data, method.rules.direction, figures::FiguresChoice{},
-                          batch::MmPerCount(method.displacement));
   const batch::SealResult result =
       batch::SealBatch(options.parent, sealed, env.decimalSeparator,
                        [&](const QString& pdf, const QByteArray& rawDigest) -> std::optional<QString> {

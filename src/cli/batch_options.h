@@ -24,8 +24,9 @@ struct BatchOptions {
 // --batch-folder (CommandEnd when one goes without it, or is wrong).
 std::optional<BatchOptions> ReadBatchOptions(const CommandContext& context);
 
-// Seals the tests as a batch folder: their figures by the method (the
-// rules as given where none is named), the report in this language.
+// Seals the tests as a batch folder, their figures as judged by the method
+// (methods::JudgeByMethod, the rules as given where none is named), the
+// report in this language.
 // Returns the folder's path; CommandEnd when it could not be made.
 std::string SealTestsBatch(CommandContext& context, const BatchOptions& options, const capture::ReportData& data,
                            const methods::Method& method, int language);

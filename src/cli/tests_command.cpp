@@ -8,6 +8,7 @@
 #include "cli/exit_code.h"
 #include "cli/measurement_run.h"
 #include "cli/report_program.h"
+#include "figures/result_limits.h"
 #include "files/small_file.h"
 #include "history/history_capture.h"
 #include "history/review_loader.h"
@@ -275,6 +276,23 @@ int TestsCommand(CommandContext& context) {
     data.ruleSets = run.capture().ruleSets();
     data.traces = run.traces();
   }
+  // By a method, or sealed: the results beyond the peak too, where a test
+  // may fail (said here: its line above judged its peak alone).
+  methods::Method used;
+  if (method) used = *method;
+  if (!method) used.name = QStringLiteral("unnamed");
+  used.rules = rules;
+  if (method || sealing) {
+    methods::JudgeByMethod(data, used);
+    for (const auto& [number, columns] : data.figures.failed) {
+      std::string names;
+      for (int c : columns) {
+        if (c == figures::kPeakFailed) continue;
+        names += (names.empty() ? "" : ", ") + data.figures.names.value(c).toLower().toStdString();
+      }
+      if (!names.empty()) context.note("test " + std::to_string(number) + " fails on its " + names);
+    }
+  }
   // The batch: its Cp and Cpk against the limits of the rules, one set here.
   const capture::Batch batch = data.batch();
   const std::vector<capture::RuleSetTests> groups = capture::GroupByRuleSet(data.tests, data.ruleSets);
@@ -293,8 +311,6 @@ int TestsCommand(CommandContext& context) {
     }
   }
   if (sealing) {
-    methods::Method used = method.value_or(methods::Method{QStringLiteral("unnamed"), rules, {}, {}});
-    used.rules = rules;
     // Its path, the last line on standard error, for a script to take.
     const std::string folder = SealTestsBatch(context, *sealing, data, used, language);
     context.note("the batch is sealed in the folder on the next line (vestrix-cli verify-batch checks it)");

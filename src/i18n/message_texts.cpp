@@ -171,6 +171,7 @@ constexpr TextRow kMessages[] = {
      "An unfinished batch %1 was found (%2 tests, since %3). Take it up again?"},
     {"TXT_DIALOG_BATCH_FOLDER", "Folder na zapieczętowaną partię", "Folder for the sealed batch"},
     {"IDS_BATCH_SEALING", "Pieczętowanie partii w %1…", "Sealing the batch in %1…"},
+    {"IDS_BATCH_FAILED_ON", "Test %1: NIEZGODNY, poza granicami: %2", "Test %1 FAILED on its %2"},
     {"IDS_BATCH_SEALED", "Partia zapieczętowana w %1", "Batch sealed in %1"},
     {"IDS_BATCH_NOT_SEALED", "Partii nie zapieczętowano: %1; testy są w %2",
      "Batch not sealed: %1; its tests are in %2"},
@@ -211,6 +212,7 @@ constexpr TextRow kMessages[] = {
     {"TXT_REPORT_ESTIMATES", "mniej niż %1 testów: to szacunki", "fewer than %1 tests: estimates"},
     {"TXT_REPORT_SPECIMENS", "Próbki i wyniki", "Specimens and results"},
     {"TXT_REPORT_SPECIMEN_COLUMNS", "Nr;Próbka;Szczyt;Wyłączony z powodu", "No.;Specimen;Peak;Excluded because"},
+    {"TXT_REPORT_FAILED_ON", "Poza granicami", "Failed on"},
     {"TXT_REPORT_FIGURE_NAMES",
      "Czas do szczytu;Szybkość narastania;Siła przy zerwaniu;Siła w czasie;Siła przy przemieszczeniu;"
      "Przemieszczenie przy sile;Przemieszczenie przy szczycie;Praca;Sztywność",

@@ -1,5 +1,7 @@
 #include "methods/method_file.h"
 
+#include "methods/method_results.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +43,7 @@ QJsonObject MethodObject(const Method& m) {
   o.insert(QStringLiteral("unit"), m.unit);
   o.insert(QStringLiteral("countsPerMm"), m.displacement.countsPerMm);
   o.insert(QStringLiteral("displacementReversed"), m.displacement.reversed);
+  o.insert(QStringLiteral("results"), ResultsObject(m.results, m.resultLimits));
   return o;
 }
 
@@ -107,6 +110,11 @@ std::optional<Method> MethodOf(const QJsonObject& o, int index, QString* error) 
     return std::nullopt;
   }
   m.displacement.reversed = reversed.toBool(false);
+  const QString results = ReadResults(o.value(QStringLiteral("results")), &m.results, &m.resultLimits);
+  if (!results.isEmpty()) {
+    *error = label + QStringLiteral(": ") + results;
+    return std::nullopt;
+  }
   const QString problem = MethodProblem(m);
   if (!problem.isEmpty()) {
     *error = label + QStringLiteral(": ") + problem;
@@ -150,7 +158,7 @@ QString MethodProblem(const Method& m) {
   if (!(counts >= 0 && counts <= kMaxCountsPerMm)) {
     return QStringLiteral("\"countsPerMm\" is 0 (no displacement) to %1").arg(Number(kMaxCountsPerMm));
   }
-  return {};
+  return ResultsProblem(m.results, m.resultLimits);
 }
 
 std::array<QString, capture::kRuleFields> RuleTexts(const capture::CaptureSettings& rules) {

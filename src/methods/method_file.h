@@ -14,7 +14,9 @@ namespace vestrix::methods {
 // A file of methods, the program's own (beside the settings) or one handed
 // from another PC: JSON, {"format": "vestrix-methods", "version": 1,
 // "methods": [...]}. A newer version is refused, not guessed at.
-constexpr int kMethodFileVersion = 1;
+// Version 2 added each method's "results" (and their limits, which an
+// older program would not judge by: it refuses the file).
+constexpr int kMethodFileVersion = 2;
 // Larger is not a methods file: it is not read.
 constexpr qsizetype kMaxMethodFileSize = 1 << 20;
 

@@ -18,8 +18,12 @@ QString Named(const QString& name, const QString& unit) {
 
 TextTable SpecimenTable(const capture::ReportData& data, const ReportWords& words) {
   QStringList headings = words.message(QStringLiteral("TXT_REPORT_SPECIMEN_COLUMNS")).split(u';');
+  const QString peak = headings.value(2);
   headings[2] = Named(headings[2], data.unit);
   const QStringList names = words.message(QStringLiteral("TXT_REPORT_FIGURE_NAMES")).split(u';');
+  // What a test failed on, where a result beyond the peak has limits.
+  const bool failedOn = !data.figures.failed.empty();
+  if (failedOn) headings.insert(3, words.message(QStringLiteral("TXT_REPORT_FAILED_ON")));
   std::vector<std::size_t> shown;  // the figure columns that hold a value
   for (qsizetype c = 0; c < data.figures.names.size(); ++c) {
     const bool any = std::any_of(data.figures.rows.begin(), data.figures.rows.end(), [&](const auto& row) {
@@ -35,6 +39,14 @@ TextTable SpecimenTable(const capture::ReportData& data, const ReportWords& word
     const auto reason = data.record.exclusions.find(t.number);
     QStringList row{QString::number(t.number), data.record.specimenOf(t.number), number(t.peak),
                     reason == data.record.exclusions.end() ? QString() : reason->second};
+    if (failedOn) {
+      QStringList failed;
+      const auto f = data.figures.failed.find(t.number);
+      if (f != data.figures.failed.end()) {
+        for (int c : f->second) failed << (c < 0 ? peak : names.value(c, data.figures.names.value(c)));
+      }
+      row.insert(3, failed.join(QStringLiteral(", ")));
+    }
     const auto figures = data.figures.rows.find(t.number);
     for (std::size_t c : shown) {
       const bool has =
@@ -43,7 +55,9 @@ TextTable SpecimenTable(const capture::ReportData& data, const ReportWords& word
     }
     rows.push_back(row);
   }
-  return TextTable(headings, rows, {false, true, false, true});
+  return TextTable(
+      headings, rows,
+      failedOn ? std::vector<bool>{false, true, false, true, true} : std::vector<bool>{false, true, false, true});
 }
 
 TextTable StatisticsTable(const capture::ReportData& data, const ReportWords& words) {

@@ -43,7 +43,7 @@ SealedBatch Spring() {
   b.data.record.lot = QStringLiteral("LOT 42");
   b.data.record.specimenPattern = QStringLiteral("L42-{n:03}");
   b.data.record.exclusions[2] = QStringLiteral("clamp slipped; re-test");
-  figures::ComputeFigures(b.data, capture::Direction::Tension, {}, MmPerCount(b.method.displacement));
+  figures::ComputeFigures(b.data, capture::Direction::Tension, {}, b.method.displacement.mmPerCount());
   b.sealedMs = 1'781'000'100'000;
   return b;
 }

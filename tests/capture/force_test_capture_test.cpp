@@ -456,6 +456,42 @@ TEST(Verdicts, AtThePrecisionOfTheMeasurement) {
   }
 }
 
+// Judged again on the results beyond the peak once a test's samples are
+// in: a failure fails it, a pass leaves its peak's verdict (or passes it
+// when the peak had no limits), an interrupted test stays unjudged; the
+// batch's counts follow.
+TEST(Verdicts, OnTheResultsBeyondThePeak) {
+  struct Case {
+    std::optional<double> upper;
+    float peak;
+    bool interrupted, passed;
+    Verdict verdict;
+    bool changed;
+  };
+  for (const Case c :
+       {Case{100, 50, false, true, Verdict::Pass, false}, Case{100, 50, false, false, Verdict::Fail, true},
+        Case{100, 150, false, true, Verdict::Fail, false}, Case{100, 150, false, false, Verdict::Fail, false},
+        Case{std::nullopt, 50, false, true, Verdict::Pass, true},
+        Case{std::nullopt, 50, false, false, Verdict::Fail, true}, Case{100, 50, true, false, Verdict::None, false}}) {
+    CaptureSettings s = With(1, 0.5);
+    s.upperLimit = c.upper;
+    ForceTestCapture capture(s);
+    capture.feed(0, 0);
+    capture.feed(15, c.peak);
+    if (c.interrupted) {
+      capture.interrupt();
+    } else {
+      capture.feed(30, 0);
+    }
+    ASSERT_EQ(capture.tests().size(), 1u);
+    EXPECT_EQ(capture.judgeOnResults(0, c.passed), c.changed) << c.peak;
+    EXPECT_EQ(capture.tests().back().verdict, c.verdict) << c.peak;
+    EXPECT_EQ(capture.batch().passed, c.verdict == Verdict::Pass ? 1 : 0);
+    EXPECT_EQ(capture.batch().failed, c.verdict == Verdict::Fail ? 1 : 0);
+    EXPECT_EQ(capture.batch().peaks.count(), c.interrupted ? 0u : 1u);
+  }
+}
+
 // Polls that brought no sample inside a test are counted: at 15 ms a poll,
 // a gap of 60 ms is three missed; jitter under half a period is none.
 TEST(MissedPolls, AreCountedBetweenATestsSamples) {

@@ -63,7 +63,7 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   d.record.specimenPattern = QStringLiteral("S{n}");
   d.record.specimens[2] = QStringLiteral("re-cut");
   d.record.exclusions[3] = QStringLiteral("slipped");
-  d.figures = {{QStringLiteral("Work")}, {QStringLiteral("N·mm")}, {{1, {12.5}}, {2, {-0.25}}}};
+  d.figures = {{QStringLiteral("Work")}, {QStringLiteral("N·mm")}, {{1, {12.5}}, {2, {-0.25}}}, {{2, {-1, 0}}}};
   d.rawDataSha256 = QStringLiteral("ab").repeated(32);
   QString error;
   const std::optional<ReportData> back = ReadReportJson(ReportJson(d), &error);

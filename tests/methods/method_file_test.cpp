@@ -23,6 +23,14 @@ Method Pull() {
   m.rules.upperLimit = 800.1;
   m.unit = QStringLiteral("N");
   m.displacement = {400.5, true};
+  m.results.rateFromPercent = 5;
+  m.results.workTo = figures::WorkTo::End;
+  m.results.stiffnessBy = figures::WindowBy::Displacement;
+  m.results.stiffnessFrom = 0.5;
+  m.results.stiffnessTo = 2.25;
+  m.results.forceAtMm = 1.5;
+  m.resultLimits[7] = {900, 1100.5};  // the work
+  m.resultLimits[8].lower = 40;       // the stiffness, no upper limit
   return m;
 }
 
@@ -49,6 +57,7 @@ TEST(MethodFile, WhatIsWrittenReadsBackTheSame) {
 // Charts page starts, no limits, the instrument's unit, no displacement.
 // Keys this version does not know are passed over.
 TEST(MethodFile, WhatIsLeftOutTakesTheDefaults) {
+  // A file of the first version, from before the results had limits.
   const MethodFileReading reading = ReadMethodFile(R"({"format": "vestrix-methods", "version": 1, "made by": "a lab",
       "methods": [{"name": "Short", "direction": "tension", "start": 3, "end": 1, "note": "kept"}]})");
   ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
@@ -86,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"not_json", "{\"format\": ", "not JSON"}, Refused{"a_list", "[]", "not a methods file"},
         Refused{"another_format", R"({"format": "vestrix-backup", "version": 1, "methods": []})", "not a methods file"},
-        Refused{"newer", R"({"format": "vestrix-methods", "version": 2, "methods": []})", "newer program (version 2"},
+        Refused{"newer", R"({"format": "vestrix-methods", "version": 3, "methods": []})", "newer program (version 3"},
         Refused{"version_zero", R"({"format": "vestrix-methods", "version": 0, "methods": []})", "not a version"},
         Refused{"version_half", R"({"format": "vestrix-methods", "version": 1.5, "methods": []})", "not a version"},
         Refused{"methods_not_list", R"({"format": "vestrix-methods", "version": 1, "methods": {}})", "not a list"},
@@ -117,6 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"negative_scale", OneMethod(kPull + R"(, "countsPerMm": -4)"), "\"countsPerMm\""},
         Refused{"scale_as_text", OneMethod(kPull + R"(, "countsPerMm": "4")"), "\"countsPerMm\""},
         Refused{"reversed_as_number", OneMethod(kPull + R"(, "displacementReversed": 1)"), "true or false"},
+        Refused{"results_not_object", OneMethod(kPull + R"(, "results": [])"), "\"results\" is not an object"},
+        Refused{"rate_shares_turned", OneMethod(kPull + R"(, "results": {"rateFromPercent": 90, "rateToPercent": 10})"),
+                "loading rate"},
+        Refused{"rate_beyond_100", OneMethod(kPull + R"(, "results": {"rateToPercent": 101})"), "loading rate"},
+        Refused{"stiffness_share_beyond_100", OneMethod(kPull + R"(, "results": {"stiffnessTo": 120})"), "stiffness"},
+        Refused{"stiffness_window_turned",
+                OneMethod(kPull + R"(, "results": {"stiffnessBy": "force", "stiffnessFrom": 50, "stiffnessTo": 5})"),
+                "stiffness"},
+        Refused{"work_to_unknown", OneMethod(kPull + R"(, "results": {"workTo": "break"})"), "\"workTo\""},
+        Refused{"window_by_unknown", OneMethod(kPull + R"(, "results": {"stiffnessBy": "time"})"), "\"stiffnessBy\""},
+        Refused{"time_before_start", OneMethod(kPull + R"(, "results": {"forceAtSeconds": -1})"), "before the start"},
+        Refused{"point_as_text", OneMethod(kPull + R"(, "results": {"forceAtMm": "2"})"), "\"forceAtMm\" is not"},
+        Refused{"limit_of_no_result", OneMethod(kPull + R"(, "results": {"limits": {"energy": {"lower": 1}}})"),
+                "\"energy\", which is no result"},
+        Refused{"result_limits_cross",
+                OneMethod(kPull + R"(, "results": {"limits": {"work": {"lower": 9, "upper": 8}}})"),
+                "lower limit of \"work\" is above"},
+        Refused{"result_limit_as_text", OneMethod(kPull + R"(, "results": {"limits": {"work": {"upper": "8"}}})"),
+                "limits of \"work\""},
         Refused{"same_name_twice",
                 R"({"format": "vestrix-methods", "version": 1, "methods": [{"name": "Spring", "direction": "tension",
                 "start": 10, "end": 5}, {"name": "SPRING", "direction": "tension", "start": 3, "end": 1}]})",

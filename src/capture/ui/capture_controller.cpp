@@ -82,6 +82,7 @@ void CaptureController::noticeKept() {
 void CaptureController::startBatch() {
   run_.clear();
   kept_ = 0;
+  failedOn_.clear();
   showResults();
   showOpenTest();
 }
@@ -91,6 +92,15 @@ void CaptureController::restoreBatch(std::vector<CapturedTest> tests, std::vecto
   if (live_ == nullptr) liveBase_.wallOffsetMs = wallOffsetMs;
   run_.restore(std::move(tests), std::move(ruleSets), std::move(traces));
   kept_ = run_.traces().size();
+  failedOn_.clear();
+  showResults();
+}
+
+void CaptureController::judgeOnResults(std::size_t index, const QString& failedOn) {
+  run_.judgeOnResults(index, failedOn.isEmpty());
+  if (!failedOn.isEmpty()) failedOn_[run_.capture().tests().at(index).number] = failedOn;
+  if (review_.active()) return;
+  views_.panel->results()->verdictsChanged();
   showResults();
 }
 
@@ -161,6 +171,7 @@ void CaptureController::showResults() {
   const QScrollBar* bar = table->verticalScrollBar();
   const bool follow = bar->value() == bar->maximum() && !table->selectionModel()->hasSelection();
   results->showTests(&capture().tests(), {base().wallOffsetMs, base().elapsed});
+  results->setFailedOn(review_.active() ? nullptr : &failedOn_);
   if (follow) table->scrollToBottom();
   views_.panel->batchLabel()->setText(BatchLine(host_, capture(), unit_, separator_));
   showGuides();

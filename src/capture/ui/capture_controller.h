@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,10 @@ class CaptureController : public QObject {
   void restoreBatch(std::vector<CapturedTest> tests, std::vector<CaptureSettings> ruleSets,
                     std::vector<CapturedTrace> traces, std::int64_t wallOffsetMs);
   const CaptureRun& liveRun() const { return run_; }
+  // The live test at this place judged on its results beyond the peak
+  // (ForceTestCapture::judgeOnResults): those it failed on named in the
+  // window's language ("" none), counted again, and shown.
+  void judgeOnResults(std::size_t index, const QString& failedOn);
   // The clock of the live samples: their time plus it is the PC's clock.
   std::int64_t liveWallOffsetMs() const { return liveBase_.wallOffsetMs; }
   // The samples stopped: a test under way ends, marked as interrupted.
@@ -135,7 +140,8 @@ class CaptureController : public QObject {
   static constexpr std::size_t kLiveTraceSamples = 2'000'000;
   capture::CaptureRun run_{capture::CaptureSettings{}, kLiveTraceSamples};
   std::int64_t lastArrivalMs_ = 0;
-  std::size_t kept_ = 0;  // live traces said as kept
+  std::size_t kept_ = 0;             // live traces said as kept
+  std::map<int, QString> failedOn_;  // by the live tests' numbers
 };
 
 }  // namespace vestrix::capture

@@ -47,6 +47,16 @@ void CaptureResultsModel::setValueUnit(const QString& unit) {
   emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
 }
 
+void CaptureResultsModel::setFailedOn(const std::map<int, QString>* failedOn) {
+  if (failedOn == failedOn_) return;
+  failedOn_ = failedOn;
+  verdictsChanged();
+}
+
+void CaptureResultsModel::verdictsChanged() {
+  if (shown_ > 0) emit dataChanged(index(0, 4), index(shown_ - 1, 4));
+}
+
 QString CaptureResultsModel::cellText(int row, int column) const {
   if (tests_ == nullptr || row < 0 || row >= shown_) return {};
   const capture::CapturedTest& t = (*tests_)[static_cast<std::size_t>(row)];
@@ -64,7 +74,11 @@ QString CaptureResultsModel::cellText(int row, int column) const {
     }
     case 2: return protocol::FormatFixed(t.durationSeconds(), 15, 3, separator_);
     case 3: return value(t.peak);
-    case 4: return QString::fromLatin1(capture::VerdictText(t.verdict));
+    case 4: {
+      const QString verdict = QString::fromLatin1(capture::VerdictText(t.verdict));
+      const auto on = failedOn_ != nullptr ? failedOn_->find(t.number) : std::map<int, QString>::const_iterator{};
+      return failedOn_ != nullptr && on != failedOn_->end() ? verdict + QStringLiteral(": ") + on->second : verdict;
+    }
     case 5: return value(t.lowest);
     case 6: return value(t.mean);
     case 7: return value(t.deviation);

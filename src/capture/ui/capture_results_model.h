@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QStringList>
 
+#include <map>
+
 namespace vestrix::capture {
 
 // The captured tests as the results table shows them: a row a test, the
@@ -33,6 +35,12 @@ class CaptureResultsModel : public QAbstractTableModel {
   // after their headings; "" for none.
   void setValueUnit(const QString& unit);
 
+  // What the live tests failed on beyond their peak, by their numbers
+  // (shown after their verdict; none for the tests of a file).
+  void setFailedOn(const std::map<int, QString>* failedOn);
+  // A verdict changed after its test was shown.
+  void verdictsChanged();
+
   QString cellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +56,7 @@ class CaptureResultsModel : public QAbstractTableModel {
   QStringList headings_;
   QString unit_;
   QStringList ends_;
+  const std::map<int, QString>* failedOn_ = nullptr;
 };
 
 }  // namespace vestrix::capture

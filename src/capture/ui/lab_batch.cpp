@@ -116,8 +116,31 @@ bool LabBatch::start(const BatchRecord& record, const std::optional<methods::Met
   return true;
 }
 
+void LabBatch::judgeResults(std::size_t index, bool tell) {
+  const CaptureRun& run = capture_.liveRun();
+  const CapturedTest& test = run.capture().tests().at(index);
+  if (test.end == EndReason::Interrupted || index >= run.traces().size()) return;
+  const std::optional<std::vector<int>> failed = methods::FailedResultsOf(
+      test, run.traces()[index], run.capture().ruleSets().at(static_cast<std::size_t>(test.ruleSet)).direction,
+      running_->method);
+  if (!failed) return;
+  const QStringList words = text("TXT_REPORT_FIGURE_NAMES").split(u';');
+  QStringList names;
+  for (int c : *failed) names << words.value(c).toLower();
+  const int number = test.number;
+  capture_.judgeOnResults(index, names.join(QStringLiteral(", ")));
+  if (failed->empty()) return;
+  if (tell) say(text("IDS_BATCH_FAILED_ON").arg(number).arg(names.join(QStringLiteral(", "))));
+}
+
 void LabBatch::kept(std::size_t index) {
-  if (!running_ || journalPath_.isEmpty()) return;
+  if (!running_) return;
+  // Judged before it is journalled: the batch comes back as it was judged.
+  judgeResults(index, true);
+  if (journalPath_.isEmpty()) {
+    showState();
+    return;
+  }
   const CaptureRun& run = capture_.liveRun();
   const CapturedTest& test = run.capture().tests().at(index);
   const CapturedTrace* trace = index < run.traces().size() ? &run.traces()[index] : nullptr;
@@ -146,8 +169,7 @@ bool LabBatch::finish() {
   s.batch.method = running_->method;
   s.batch.method.rules = s.batch.data.rules;
   s.batch.sealedMs = wallClockMs();
-  figures::ComputeFigures(s.batch.data, s.batch.method.rules.direction, figures::FiguresChoice{},
-                          batch::MmPerCount(s.batch.method.displacement));
+  methods::JudgeByMethod(s.batch.data, s.batch.method);
   s.batch.data.rawDataSha256 = QString::fromLatin1(batch::RawDataSha256(s.batch, capture_.decimalSeparator()));
   // Its tests stay in the journal, under a name of its own, until it is sealed.
   s.journal = journalPath_.isEmpty() ? QString() : setAside("sealing");
@@ -249,6 +271,8 @@ void LabBatch::offerRestore() {
   capture_.restoreBatch(std::move(tests), journal->ruleSets, journal->traces, offset);
   running_ = Running{journal->method, journal->record, journal->unit, journal->startedMs};
   last_ = journal->record;
+  // What its tests failed on beyond the peak, shown again.
+  for (std::size_t i = 0; i < capture_.liveRun().traces().size(); ++i) judgeResults(i, false);
   showState();
 }
 

@@ -92,6 +92,9 @@ class LabBatch : public QObject {
   void say(const QString& what, const QString& path = {});
   bool rulesChange();
   void kept(std::size_t index);
+  // The live test at this place judged by the method's limits of its
+  // results beyond the peak: a failure shown (and said when told to).
+  void judgeResults(std::size_t index, bool tell);
   void reportDrawn(const QByteArray& pdf);
   // The journal moved aside under a name of its own; the new path ("" when
   // there was none).

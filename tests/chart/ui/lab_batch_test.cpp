@@ -239,10 +239,10 @@ TEST_F(LabBatchTest, AMethodsRulesAndDisplacement) {
   const qsizetype at = results.indexOf("\r\n1;LOT42-001;");
   ASSERT_GE(at, 0) << results.toStdString();
   QList<QByteArray> fields = results.mid(at + 2, results.indexOf("\r\n", at + 2) - at - 2).split(';');
-  ASSERT_GE(fields.size(), 16) << results.toStdString();
-  const double travel = fields[13].replace(',', '.').toDouble();
-  const double work = fields[14].replace(',', '.').toDouble();
-  const double stiffness = fields[15].replace(',', '.').toDouble();
+  ASSERT_GE(fields.size(), 17) << results.toStdString();
+  const double travel = fields[14].replace(',', '.').toDouble();
+  const double work = fields[15].replace(',', '.').toDouble();
+  const double stiffness = fields[16].replace(',', '.').toDouble();
   EXPECT_NEAR(travel, 14.5 * (1 - 20.0 / 612), 0.1) << results.toStdString();
   EXPECT_NEAR(stiffness, 612 / 14.5, 0.5) << results.toStdString();
   EXPECT_NEAR(work, 612 / 14.5 * (14.5 * 14.5 - std::pow(14.5 * 20 / 612, 2)) / 2, 0.01 * work)
@@ -250,6 +250,36 @@ TEST_F(LabBatchTest, AMethodsRulesAndDisplacement) {
   QFile method(sealed.front() + QStringLiteral("/method.json"));
   ASSERT_TRUE(method.open(QIODevice::ReadOnly));
   EXPECT_TRUE(method.readAll().contains("\"countsPerMm\": 100"));
+}
+
+// A method's limit on a result beyond the peak: a test out of it FAILs as
+// soon as its samples are in, named in the table and the status bar, the
+// batch counts it, and the sealed results say what it failed on.
+TEST_F(LabBatchTest, AResultOutOfItsLimitsFailsTheTestNamingIt) {
+  startCapturing();
+  std::ofstream(QFileInfo(captureSettings->path()).absolutePath().toStdString() + "/methods.json")
+      << R"({"format":"vestrix-methods","version":2,"methods":[{"name":"Spring","direction":"tension",)"
+      << R"("start":20,"end":10,"break":50,"countsPerMm":100,"results":{"limits":{"work":{"upper":4600}}}}]})";
+  model.setSignal(sim::Signal::Spring);
+  answer(true);
+  method = QStringLiteral("Spring");
+  capture()->newBatchButton()->click();
+  ASSERT_TRUE(lab().running());
+  run(2 * kTestSamples + 50);
+  // The demo's first spring peaks at 612 N (work 4432 N·mm), the second at 655 (4743).
+  const auto* results = capture()->results();
+  ASSERT_TRUE(testing::PumpUntil([&] { return results->cellText(1, 4).startsWith(QStringLiteral("FAIL")); }, 60000));
+  EXPECT_EQ(results->cellText(0, 4), QStringLiteral("PASS"));
+  EXPECT_EQ(results->cellText(1, 4), QStringLiteral("FAIL: work"));
+  EXPECT_EQ(page()->capture().batch().failed, 1);
+  EXPECT_EQ(page()->capture().batch().passed, 1);
+  EXPECT_EQ(panel(0), message("IDS_BATCH_FAILED_ON").arg(2).arg(QStringLiteral("work")));
+  capture()->finishBatchButton()->click();
+  ASSERT_TRUE(testing::PumpUntil([&] { return !sealed.isEmpty(); }, 60000));
+  const QByteArray sealedResults = read(sealed.front() + QStringLiteral("/results.csv"));
+  EXPECT_TRUE(sealedResults.contains("\r\n1;LOT42-001;2026-12-10T08:00:02.100Z;612;PASS;;"))
+      << sealedResults.toStdString();
+  EXPECT_TRUE(sealedResults.contains(";655;FAIL;Work;")) << sealedResults.toStdString();
 }
 
 // The methods on the page: the boxes' rules kept as a method and used

@@ -44,7 +44,9 @@ std::map<int, Figures> FiguresOfResults(const std::string& text) {
     if (heading.empty() || row.empty()) continue;
     Figures f;
     for (std::size_t i = 0; i < row.size() && i < heading.size(); ++i) {
-      if (!row[i].empty() && i != 1 && i != 2 && i != 4) f[heading[i]] = std::stod(row[i]);
+      const bool text = heading[i] == "Specimen" || heading[i].starts_with("Start") || heading[i] == "Verdict" ||
+                        heading[i] == "Failed on";
+      if (!row[i].empty() && !text) f[heading[i]] = std::stod(row[i]);
     }
     tests[std::stoi(row[0])] = f;
   }
@@ -196,6 +198,31 @@ TEST_F(SealedBatch, TwentySpringTestsTheirWorkAndStiffnessFromTheRawSamplesAndTh
   check = run({"verify-batch", folder.toStdString()});
   EXPECT_EQ(check.code, kCheckFailed);
   EXPECT_EQ(check.err, "vestrix-cli: samples/test-007.csv differs\n");
+}
+
+// A method's limit on a result beyond the peak: the test out of it FAILs
+// (said on standard error, counted in the batch line and the exit code),
+// and the sealed results and report name what it failed on.
+TEST_F(SealedBatch, AResultOutOfItsLimitsFailsTheTestNamingIt) {
+  std::ofstream(path("work.json"))
+      << R"({"format":"vestrix-methods","version":2,"methods":[{"name":"Work","direction":"tension","start":10,)"
+      << R"("end":5,"break":50,"countsPerMm":100,"results":{"limits":{"work":{"lower":100,"upper":4600}}}}]})";
+  // The demo's first spring takes 4432 N·mm, the second 4743.
+  const ConsoleRun r = run({"tests", "--count", "2", "--method-file", path("work.json"), "--batch-folder",
+                            path("batches"), "--language", "en"});
+  ASSERT_EQ(r.code, kCheckFailed) << r.err;
+  EXPECT_NE(r.err.find("test 2 fails on its work\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("test 1 fails"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\n2;1;1;0;"), std::string::npos) << r.out;  // two tests, one passed, one failed
+  const QString folder = QString::fromStdString(sealed(r));
+  QFile results(folder + QStringLiteral("/results.csv"));
+  ASSERT_TRUE(results.open(QIODevice::ReadOnly)) << r.err;
+  const QByteArray text = results.readAll();
+  EXPECT_TRUE(text.contains(";PASS;;;;")) << text.toStdString();
+  EXPECT_TRUE(text.contains(";FAIL;Work;;;")) << text.toStdString();
+  const std::optional<QString> pdf = testing::PdfFileText(folder + QStringLiteral("/report.pdf"), true);
+  ASSERT_TRUE(pdf);
+  EXPECT_TRUE(pdf->simplified().contains(QStringLiteral("Failed on"))) << pdf->toStdString();
 }
 
 // Wrong batch options end the command before a test is taken.
