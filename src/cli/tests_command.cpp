@@ -183,6 +183,14 @@ FileTests TestsOfFile(CommandContext& context, const capture::CaptureSettings& r
 
 }  // namespace
 
+// The unit the tests are read, judged and written in: the method's, or
+// the one the window's rules are typed in ("" the instrument's).
+QString CaptureUnit(const CommandContext& context, const std::optional<methods::Method>& method) {
+  if (method) return method->unit;
+  const settings::IniFile file(context.settingsFile());
+  return methods::MethodUnits().value(std::get<int>(settings::Read(file, settings::Spec(settings::Key::CaptureUnit))));
+}
+
 int TestsCommand(CommandContext& context) {
   static_assert(static_cast<int>(settings::Key::CaptureUpper) - static_cast<int>(settings::Key::CaptureStart) ==
                     capture::kRuleFields - 1,
@@ -190,6 +198,7 @@ int TestsCommand(CommandContext& context) {
   const std::optional<methods::Method> method = ChosenMethod(context);
   const capture::CaptureSettings rules = Rules(context, method);
   const std::optional<BatchOptions> sealing = ReadBatchOptions(context);
+  const QString asked = CaptureUnit(context, method);
   const bool withCounter = method && method->displacement.countsPerMm > 0;
   const std::optional<long long> count = context.count("--count");
   const std::optional<double> seconds = context.seconds("--duration");
@@ -212,8 +221,8 @@ int TestsCommand(CommandContext& context) {
   if (from) {
     // A record file: its tests all at once; which instrument measured it,
     // the file does not say.
-    if (method && !method->unit.isEmpty()) {
-      context.note("a record file does not say its unit: the force is not converted to " + method->unit.toStdString() +
+    if (!asked.isEmpty()) {
+      context.note("a record file does not say its unit: the force is not converted to " + asked.toStdString() +
                    ", and the documents say its unit is not recorded");
     }
     const FileTests tests = TestsOfFile(context, rules, *from, withCounter);
@@ -237,13 +246,12 @@ int TestsCommand(CommandContext& context) {
     const measure::ForceUnit unit = context.connect().readUnit();
     data.unit = measure::UnitSymbol(unit);
     double scale = 1;
-    if (method && !method->unit.isEmpty() && method->unit != data.unit) {
-      if (const std::optional<double> factor = measure::ConversionFactor(unit, method->unit)) {
+    if (!asked.isEmpty() && asked != data.unit) {
+      if (const std::optional<double> factor = measure::ConversionFactor(unit, asked)) {
         scale = *factor;
-        data.unit = method->unit;
+        data.unit = asked;
       } else {
-        context.note("the instrument does not say its unit: the force is not converted to " +
-                     method->unit.toStdString());
+        context.note("the instrument does not say its unit: the force is not converted to " + asked.toStdString());
       }
     }
     context.print(Line(capture::ResultsHeader(data.unit)));
@@ -282,6 +290,7 @@ int TestsCommand(CommandContext& context) {
   if (method) used = *method;
   if (!method) used.name = QStringLiteral("unnamed");
   used.rules = rules;
+  used.unit = asked;
   if (method || sealing) {
     methods::JudgeByMethod(data, used);
     for (const auto& [number, columns] : data.figures.failed) {

@@ -10,7 +10,7 @@ namespace vestrix::i18n {
 
 namespace {
 
-constexpr std::array<TranslatedList, 16> kLists = {{
+constexpr std::array<TranslatedList, 17> kLists = {{
     {"BoxTensPoint", "TensPoint", true},
     {"BoxAdcPoint", "AdcPoint", true},
     {"BoxEncPoint", "EncPoint", true},
@@ -27,6 +27,7 @@ constexpr std::array<TranslatedList, 16> kLists = {{
     {"DataTime", "UpdatePeriods", true},
     {"ChartSpan", "ChartSpans", false},
     {"CaptureDirection", "CaptureDirections", false},
+    {"CaptureUnit", "CaptureUnits", false},
 }};
 
 // The Polish words of a parameter's fixed entries, where Polish has words
@@ -46,6 +47,7 @@ const PolishWords kPolishWords[] = {
     {"Pk2Source", {"Tensometr", "Enkoder", "IN 0-10V"}},
     {"ChartSpans", {"10 s", "1 min", "10 min", "1 h", "wszystko"}},
     {"CaptureDirections", {"Rozciąganie", "Ściskanie"}},
+    {"CaptureUnits", {"jak przyrząd", "N", "kN", "gf", "kgf", "lbf"}},
 };
 
 const PolishWords* PolishOf(const char* parameter) {
@@ -78,6 +80,12 @@ const QStringList& CaptureDirections() {
   return directions;
 }
 
+const QStringList& CaptureUnits() {
+  static const QStringList units = {QStringLiteral("as measured"), QStringLiteral("N"),   QStringLiteral("kN"),
+                                    QStringLiteral("gf"),          QStringLiteral("kgf"), QStringLiteral("lbf")};
+  return units;
+}
+
 std::span<const TranslatedList> TranslatedLists() { return kLists; }
 
 QStringList ListEntries(const TranslatedList& list, int language) {
@@ -86,6 +94,7 @@ QStringList ListEntries(const TranslatedList& list, int language) {
   if (parameter == nullptr) {
     QStringList entries = std::strcmp(list.source, "ChartSpans") == 0          ? ChartSpans()
                           : std::strcmp(list.source, "CaptureDirections") == 0 ? CaptureDirections()
+                          : std::strcmp(list.source, "CaptureUnits") == 0      ? CaptureUnits()
                                                                                : UpdatePeriods();
     for (int i = 0; polish != nullptr && i < entries.size(); ++i) {
       entries[i] = QString::fromUtf8(polish->fixed[static_cast<std::size_t>(i)]);

@@ -13,6 +13,9 @@ const QStringList& UpdatePeriods();
 const QStringList& ChartSpans();
 // The directions of a test: tension, compression.
 const QStringList& CaptureDirections();
+// The units the Charts page's tests are captured in: the instrument's own
+// first, then the methods' (N, kN, gf, kgf, lbf).
+const QStringList& CaptureUnits();
 
 // A pick-only list of the window whose entries the translation table
 // carries: the "<control>.Items" and "<control>.Text" rows are made from
@@ -21,7 +24,7 @@ const QStringList& CaptureDirections();
 struct TranslatedList {
   const char* control;  // "BoxTensUnit"
   // Its parameter in the parameter table, or "UpdatePeriods", "ChartSpans"
-  // or "CaptureDirections".
+  // "CaptureDirections" or "CaptureUnits".
   const char* source;
   bool textRow;  // a "<control>.Text" row too
 };

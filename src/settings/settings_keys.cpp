@@ -9,7 +9,7 @@ namespace {
 const QString kDefaultRecordFile = QStringLiteral("data.csv");
 
 // clang-format off
-const std::array<KeySpec, 34> kKeys = {{
+const std::array<KeySpec, 35> kKeys = {{
     {Key::AcquisitionRunning, "Options", "Checkbox_DataAcquistion", Kind::Bool,    false,             Written::AtClose},
     {Key::RecordPeriod,       "Options", "DataAcquistionSpeed",     Kind::Integer, 0,                 Written::AtClose},
     {Key::RecordFile,         "Options", "FileName",                Kind::String,  kDefaultRecordFile, Written::WhenPicked},
@@ -45,6 +45,7 @@ const std::array<KeySpec, 34> kKeys = {{
     {Key::CaptureLower,       "Options", "CaptureLower",            Kind::Number,  QString(),         Written::AtCloseWhenUsed},
     {Key::CaptureUpper,       "Options", "CaptureUpper",            Kind::Number,  QString(),         Written::AtCloseWhenUsed},
     {Key::CaptureDirection,   "Options", "CaptureDirection",        Kind::Integer, 0,                 Written::AtCloseWhenUsed},
+    {Key::CaptureUnit,        "Options", "CaptureUnit",             Kind::Integer, 0,                 Written::AtCloseWhenUsed},
     // Beyond: the instrument served to other programs.
     {Key::ShareInstrument,    "Options", "ShareInstrument",         Kind::Bool,    false,             Written::AtCloseWhenUsed},
 }};

@@ -45,6 +45,7 @@ enum class Key {
   CaptureLower,
   CaptureUpper,
   CaptureDirection,
+  CaptureUnit,      // the unit its tests are captured in (0: the instrument's)
   ShareInstrument,  // served to the other programs of the user
 };
 

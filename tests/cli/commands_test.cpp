@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 namespace vestrix::cli {
 namespace {
@@ -552,10 +554,9 @@ TEST_F(TestsCommand, JudgesEachPeakAndTheBatch) {
   EXPECT_EQ(lines[5].rfind("3;2;1;0;", 0), 0u) << lines[5];
 }
 
-// A test under way when the run ends is shown as interrupted, not judged:
-// a run that judged nothing is no pass (8, said on standard error).
 // A method's unit: the instrument's newtons read, judged and written in
-// kilonewtons, the method's levels and limits in them too.
+// kilonewtons, the method's levels and limits in them too; the same with
+// the window's rules typed in kN.
 TEST_F(TestsCommand, InTheMethodsUnit) {
   fastTests();
   std::ofstream(path("kn.json"))
@@ -572,8 +573,26 @@ TEST_F(TestsCommand, InTheMethodsUnit) {
     EXPECT_NE(lines[i + 1].find(tests[i].first), std::string::npos) << lines[i + 1];
     EXPECT_NE(lines[i + 1].find(";" + tests[i].second + ";"), std::string::npos) << lines[i + 1];
   }
+  // The window's rules typed in kN (its unit list at kN): read in kN too.
+  std::ofstream(path("config.ini")) << "[Options]\r\nCaptureStart=0.01\r\nCaptureEnd=0.005\r\nCaptureLower=0.6\r\n"
+                                       "CaptureUpper=0.65\r\nCaptureUnit=2\r\n";
+  const ConsoleRun window = run({"tests", "--count", "3"});
+  const std::vector<std::string> again = Lines(window.out);
+  ASSERT_EQ(again.size(), 6u) << window.out;
+  EXPECT_EQ(again[0], lines[0]);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    std::vector<std::string> fields;
+    std::istringstream in(again[i]);
+    for (std::string f; std::getline(in, f, ';');) fields.push_back(f);
+    ASSERT_GE(fields.size(), 15u) << again[i];
+    const double peak = std::stod(fields[5]);
+    EXPECT_LT(peak, 1.0) << again[i];
+    EXPECT_EQ(fields[14], peak >= 0.6 && peak <= 0.65 ? "PASS" : "FAIL") << again[i];
+  }
 }
 
+// A test under way when the run ends is shown as interrupted, not judged:
+// a run that judged nothing is no pass (8, said on standard error).
 TEST_F(TestsCommand, AnInterruptedTestIsNotJudged) {
   model([](sim::InstrumentModel& m) {
     m.setSignal(sim::Signal::Tests);

@@ -156,7 +156,7 @@ TEST(TranslationTableData, SectionsAndRowCounts) {
   EXPECT_EQ(t.rows(kCaptionsSection).size(), 74u + 13u + 17u + 1u);
   EXPECT_EQ(t.rows(kCaptionsSection)[73].name, "Label52");
   EXPECT_EQ(t.rows(kFontsSection).size(), 11u);
-  EXPECT_EQ(t.rows(kMultiLinesSection).size(), 14u + 2u);  // and the Charts page's span and direction lists
+  EXPECT_EQ(t.rows(kMultiLinesSection).size(), 14u + 3u);  // and the Charts page's span, direction and unit lists
   EXPECT_EQ(t.rows(kDialogCaptionsSection).size(), 15u);
   EXPECT_EQ(t.rows(kOtherStringsSection).size(), 25u);
   EXPECT_EQ(t.rows(kCollectionsSection).size(), 4u);
@@ -177,7 +177,8 @@ TEST(TranslationTableData, ListRowsAsTheTableGivesThem) {
   EXPECT_EQ(names, QStringList({"BoxTensPoint.Items", "BoxAdcPoint.Items", "BoxEncPoint.Items", "BoxTensUnit.Items",
                                 "BoxTensFilter.Items", "BoxModbusBr.Items", "BoxModbusAdr.Items", "BoxMemory.Items",
                                 "BoxEncReset.Items", "BoxTrigerSource.Items", "BoxSampleTime.Items", "BoxPk1.Items",
-                                "BoxPk2.Items", "DataTime.Items", "ChartSpan.Items", "CaptureDirection.Items"}));
+                                "BoxPk2.Items", "DataTime.Items", "ChartSpan.Items", "CaptureDirection.Items",
+                                "CaptureUnit.Items"}));
   QString numbers;
   for (int i = 1; i <= 39; ++i) numbers += QStringLiteral(",%1").arg(i);
   const TranslationRow* filter = t.findRow(kMultiLinesSection, "BoxTensFilter.Items");

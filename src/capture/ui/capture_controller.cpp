@@ -5,6 +5,7 @@
 #include "capture/ui/capture_texts.h"
 #include "capture/ui/overlay_view.h"
 #include "capture/ui/statistics_view.h"
+#include "measure/force_conversion.h"
 #include "protocol/format_fixed.h"
 #include "ui/number_edit.h"
 
@@ -48,10 +49,26 @@ void CaptureController::setDecimalSeparator(QChar separator) {
   views_.panel->results()->setDecimalSeparator(separator);
 }
 
-void CaptureController::setUnitSymbol(const QString& symbol) {
-  unit_ = symbol;
-  views_.panel->setValueUnit(symbol);
-  views_.panel->results()->setValueUnit(symbol);
+void CaptureController::setInstrumentUnit(measure::ForceUnit unit) {
+  instrumentUnit_ = unit;
+  showUnit();
+}
+
+QString CaptureController::unitSymbol() const {
+  return review_.active() ? measure::UnitSymbol(instrumentUnit_) : unit_;
+}
+
+void CaptureController::showUnit() {
+  unit_ = measure::UnitSymbol(instrumentUnit_);
+  factor_ = 1;
+  if (!captureUnit_.isEmpty() && captureUnit_ != unit_) {
+    if (const std::optional<double> factor = measure::ConversionFactor(instrumentUnit_, captureUnit_)) {
+      factor_ = *factor;
+      unit_ = captureUnit_;
+    }
+  }
+  views_.panel->setValueUnit(unit_);
+  views_.panel->results()->setValueUnit(unitSymbol());
 }
 
 bool CaptureController::armed() const { return views_.panel->armBox()->isChecked(); }
@@ -60,7 +77,7 @@ void CaptureController::feed(std::int64_t arrivalMs, double value, std::optional
   if (!armed()) return;
   lastArrivalMs_ = arrivalMs;
   const bool wasOpen = run_.capture().inTest();
-  const bool ended = run_.feed(arrivalMs, value, counter);
+  const bool ended = run_.feed(arrivalMs, value * factor_, counter);
   if (ended && !review_.active()) showResults();
   noticeKept();
   // The test under way, a few times a second: not a repaint every poll.
@@ -106,14 +123,22 @@ void CaptureController::judgeOnResults(std::size_t index, const QString& failedO
 
 void CaptureController::applyRules() {
   const capture::CaptureSettings rules = views_.panel->rules(run_.capture().settings(), separator_);
-  if (rulesChange && rules != run_.capture().settings()) {
+  const QString unit = views_.panel->chosenUnit();
+  const bool unitChanged = unit != captureUnit_;
+  if (rulesChange && (rules != run_.capture().settings() || unitChanged)) {
     // Asked in a dialog of its own: what it did is read anew after it.
     const capture::CaptureSettings from = run_.capture().settings();
-    if (!rulesChange(from, rules)) {
+    if (!rulesChange(unitChanged)) {
       views_.panel->showRules(from, separator_);
+      views_.panel->showUnit(captureUnit_);
       emit rulesApplied();
       return;
     }
+  }
+  if (unitChanged) {
+    captureUnit_ = unit;
+    showUnit();
+    if (!run_.capture().tests().empty()) startBatch();
   }
   // A change of direction ends a test under way, as interrupted.
   bool ended = run_.setSettings(rules);
@@ -173,20 +198,26 @@ void CaptureController::showResults() {
   results->showTests(&capture().tests(), {base().wallOffsetMs, base().elapsed});
   results->setFailedOn(review_.active() ? nullptr : &failedOn_);
   if (follow) table->scrollToBottom();
-  views_.panel->batchLabel()->setText(BatchLine(host_, capture(), unit_, separator_));
+  results->setValueUnit(unitSymbol());
+  views_.panel->batchLabel()->setText(BatchLine(host_, capture(), unitSymbol(), separator_));
   showGuides();
   showFigures();
 }
 
 void CaptureController::showGuides() {
   const capture::CaptureSettings& rules = run_.capture().settings();
+  // The plot shows the instrument's values: the live rules and tests, in
+  // another unit, are drawn back in its (a file is captured as it stands).
+  const double toPlot = review_.active() ? 1 : 1 / factor_;
+  const auto onPlot = [&](std::optional<double> v) { return v ? std::optional(*v * toPlot) : std::nullopt; };
   chart::PlotGuides guides;
-  guides.lowerLimit = rules.lowerLimit;
-  guides.upperLimit = rules.upperLimit;
+  guides.lowerLimit = onPlot(rules.lowerLimit);
+  guides.upperLimit = onPlot(rules.upperLimit);
   if (armed()) {
-    guides.startLevel = rules.startLevel;
-    guides.endLevel = rules.endLevel;
+    guides.startLevel = onPlot(rules.startLevel);
+    guides.endLevel = onPlot(rules.endLevel);
   }
+  const QString unit = unitSymbol();
   // Every peak is marked; labelled only where labels stay readable: the
   // chosen test, the last few and the highest and lowest peak.
   const std::vector<capture::CapturedTest>& tests = capture().tests();
@@ -206,9 +237,9 @@ void CaptureController::showGuides() {
     QString text;
     if (labelled) {
       text = protocol::FormatFixed(t.peak, 15, 4, separator_).trimmed();
-      if (!unit_.isEmpty()) text += QLatin1Char(' ') + unit_;
+      if (!unit.isEmpty()) text += QLatin1Char(' ') + unit;
     }
-    guides.peaks.push_back({t.peakMs, t.peak, text});
+    guides.peaks.push_back({t.peakMs, t.peak * toPlot, text});
   }
   views_.plot->setGuides(std::move(guides));
 }
@@ -227,14 +258,19 @@ void CaptureController::showFigures() {
   const capture::LimitPair limits =
       capture::CommonLimits(capture::GroupByRuleSet(capture().tests(), capture().ruleSets()), capture().settings());
   const QStringList titles = host_.message(QStringLiteral("TXT_FIGURE_TITLES")).split(QLatin1Char(';'));
-  const QString peak = unit_.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + unit_ + ']';
+  const QString unit = unitSymbol();
+  const QString peak = unit.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + unit + ']';
   if (view_ == chart::ChartView::Overlay) {
     BatchOverlay& overlay = views_.overlay->overlay();
     // The traces are cut anew only when the tests changed.
     std::vector<capture::CapturedTrace> now = traces();
     if (now != overlay.traces()) overlay.setTraces(std::move(now));
     overlay.setLimits(limits.lower, limits.upper);
-    overlay.setTexts(titles.value(0), views_.plot->valueTitle(), separator_);
+    // The plot's title for the instrument's values; the live tests' own unit where it differs.
+    QString title = views_.plot->valueTitle();
+    if (!review_.active() && factor_ != 1)
+      title = title.left(title.lastIndexOf(QStringLiteral(" ["))) + " [" + unit_ + ']';
+    overlay.setTexts(titles.value(0), title, separator_);
     const int row = chosenRow();
     overlay.setChosen(row >= 0 ? capture().tests()[static_cast<std::size_t>(row)].number : 0);
     views_.overlay->update();
@@ -294,9 +330,12 @@ std::optional<capture::CapturedTrace> CaptureController::traceOf(const capture::
   const history::SampleHistory* h = review_.active() ? review_.history() : live_;
   // The oldest samples of a long live run are gone.
   if (h == nullptr || h->empty() || h->time(0) > t.keptFromMs) return std::nullopt;
-  capture::CapturedTrace trace = capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h](std::size_t i) {
-    return std::pair<std::int64_t, double>{h->time(i), h->value(0, i)};
-  });
+  // The history holds the instrument's values; the live tests may be in another unit.
+  const double factor = review_.active() ? 1 : factor_;
+  capture::CapturedTrace trace =
+      capture::TraceOf(t, h->lowerBound(t.keptFromMs), h->size(), [h, factor](std::size_t i) {
+        return std::pair<std::int64_t, double>{h->time(i), h->value(0, i) * factor};
+      });
   if (trace.values.empty()) return std::nullopt;
   return trace;
 }
@@ -321,7 +360,7 @@ capture::ReportData CaptureController::reportData(std::int64_t createdMs) const 
   }
   data.header.source = review_.path();
   data.createdMs = createdMs;
-  data.unit = unit_;
+  data.unit = unitSymbol();
   data.rules = capture().settings();
   data.ruleSets = capture().ruleSets();
   data.clock = {base().wallOffsetMs, base().elapsed};

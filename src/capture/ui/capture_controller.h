@@ -7,6 +7,7 @@
 #include "chart/charts_host.h"
 #include "chart/plot_view.h"
 #include "chart/review_session.h"
+#include "measure/force_unit.h"
 
 #include <QObject>
 
@@ -41,10 +42,20 @@ class CaptureController : public QObject {
   // The live samples as the page keeps them, and the clock they are read by.
   void setLive(const history::SampleHistory* history, const chart::TimeBase& base);
   void setDecimalSeparator(QChar separator);
-  // The unit of what is shown ("" for none): after the boxes' captions.
-  void setUnitSymbol(const QString& symbol);
+  // The instrument's unit, as it says it.
+  void setInstrumentUnit(measure::ForceUnit unit);
+  // The unit chosen for the live tests (the panel's list, taken with the
+  // rules): "" for the instrument's own, else a method's. Converted from
+  // the instrument's while it says its unit; false when it does not (or
+  // not yet): nothing is converted then.
+  const QString& captureUnit() const { return captureUnit_; }
+  bool converted() const { return captureUnit_.isEmpty() || unit_ == captureUnit_; }
   QChar decimalSeparator() const { return separator_; }
-  const QString& unitSymbol() const { return unit_; }
+  // The unit of what is shown ("" for none): the live tests' or, for a
+  // file under review, the instrument's (the file does not say).
+  QString unitSymbol() const;
+  // The unit of the live tests.
+  const QString& liveUnit() const { return unit_; }
   // The time between two polls of the instrument: a longer gap between a
   // live test's samples counts as missed polls.
   void setPollPeriodMs(std::int64_t periodMs) { run_.setPollPeriodMs(periodMs); }
@@ -53,10 +64,11 @@ class CaptureController : public QObject {
   // With the counter's value beside it: a test stand's travel, for the
   // displacement of a method that has a scale.
   void feed(std::int64_t arrivalMs, double value, std::optional<float> counter = std::nullopt);
-  // Asked before new rules take effect, with the rules in effect and those
-  // typed: false keeps the rules in effect, and puts them back in the
-  // boxes (a lab's batch is judged by one set of rules). None: always.
-  std::function<bool(const CaptureSettings& from, const CaptureSettings& to)> rulesChange;
+  // Asked before new rules (or another unit) take effect: false keeps the
+  // rules in effect, and puts them back in the boxes (a lab's batch is
+  // judged by one set of rules). None: always. A new unit starts the
+  // tests anew: those so far are in the old one.
+  std::function<bool(bool unitChanged)> rulesChange;
   // A new batch of the live tests: those so far forgotten, capture goes on.
   void startBatch();
   // A batch kept through a restart, its tests' times on the clock of the
@@ -120,6 +132,7 @@ class CaptureController : public QObject {
 
  private:
   bool armed() const;
+  void showUnit();
   // Says each live test whose samples were kept since it last looked.
   void noticeKept();
   // The overlay and the statistics, when shown, from the tests of now.
@@ -132,7 +145,10 @@ class CaptureController : public QObject {
   Views views_;
   chart::ChartView view_ = chart::ChartView::Time;
   QChar separator_ = QLatin1Char('.');
-  QString unit_;
+  measure::ForceUnit instrumentUnit_ = measure::ForceUnit::Unknown;
+  QString captureUnit_;  // asked for ("" the instrument's)
+  QString unit_;         // in effect for the live tests
+  double factor_ = 1;    // the instrument's values times it are in unit_
   const history::SampleHistory* live_ = nullptr;
   chart::TimeBase liveBase_;
   // Each live test's samples are kept as it ends, for the overlay and the

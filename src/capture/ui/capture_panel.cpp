@@ -59,6 +59,12 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   top->addSpacing(12);
   top->addWidget(directionLabel);
   top->addWidget(directionList_);
+  // The unit the tests are captured, judged and written in (the rules are
+  // typed in it), converted from the instrument's.
+  unitList_ = new QComboBox(this);
+  unitList_->setObjectName(QStringLiteral("CaptureUnit"));
+  unitList_->addItems(i18n::CaptureUnits());
+  top->addWidget(unitList_);
   top->addStretch();
   clearButton_ = new QPushButton(QStringLiteral("Clear"), this);
   clearButton_->setObjectName(QStringLiteral("CaptureClear"));
@@ -117,6 +123,7 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   layout->addLayout(views);
   connect(armBox_, &QCheckBox::toggled, this, &CapturePanel::rulesEdited);
   connect(directionList_, &QComboBox::currentIndexChanged, this, &CapturePanel::rulesEdited);
+  connect(unitList_, &QComboBox::currentIndexChanged, this, &CapturePanel::rulesEdited);
 
   results_ = new CaptureResultsModel(this);
   table_ = new QTableView(this);
@@ -171,7 +178,8 @@ void CapturePanel::fitColumns() {
 
 std::vector<ui::SettingsRow> CapturePanel::settingsRows() const {
   std::vector<ui::SettingsRow> rows{{.key = "CaptureArmed", .box = armBox_},
-                                    {.key = "CaptureDirection", .list = directionList_}};
+                                    {.key = "CaptureDirection", .list = directionList_},
+                                    {.key = "CaptureUnit", .list = unitList_}};
   for (int f = 0; f < kFields; ++f) rows.push_back({.key = kFieldSpecs[f].box, .edit = boxes_[f]});
   return rows;
 }
@@ -185,6 +193,14 @@ void CapturePanel::setValueUnit(const QString& unit) {
     labels_[f]->setText(text + suffix);
   }
   unitSuffix_ = suffix;
+}
+
+QString CapturePanel::chosenUnit() const { return methods::MethodUnits().value(unitList_->currentIndex()); }
+
+void CapturePanel::showUnit(const QString& unit) {
+  unitList_->blockSignals(true);
+  unitList_->setCurrentIndex(std::max(0, static_cast<int>(methods::MethodUnits().indexOf(unit))));
+  unitList_->blockSignals(false);
 }
 
 void CapturePanel::showRules(const capture::CaptureSettings& rules, QChar separator) {

@@ -37,6 +37,7 @@ class CapturePanel : public QWidget {
   QCheckBox* armBox() const { return armBox_; }
   // Tension or compression.
   QComboBox* directionList() const { return directionList_; }
+  QComboBox* unitList() const { return unitList_; }
   ui::NumberEdit* box(Field field) const { return boxes_[field]; }
   QPushButton* clearButton() const { return clearButton_; }
   QPushButton* exportButton() const { return exportButton_; }
@@ -70,6 +71,10 @@ class CapturePanel : public QWidget {
   // The boxes and the direction showing these rules (numbers in the
   // user's separator), none of them red.
   void showRules(const capture::CaptureSettings& rules, QChar separator);
+  // The unit chosen for the tests ("" the instrument's, else a method's
+  // symbol), and one put in the list without it counting as an edit.
+  QString chosenUnit() const;
+  void showUnit(const QString& unit);
   // A lab's batch: New batch, Finish batch, and what the batch is.
   QPushButton* newBatchButton() const { return newBatchButton_; }
   QPushButton* methodsButton() const { return methodsButton_; }
@@ -89,6 +94,7 @@ class CapturePanel : public QWidget {
  private:
   QCheckBox* armBox_;
   QComboBox* directionList_;
+  QComboBox* unitList_;
   std::array<ui::NumberEdit*, kFields> boxes_{};
   std::array<QLabel*, kFields> labels_{};
   QString unitSuffix_;  // as it stands after the captions

@@ -50,7 +50,7 @@ LabBatch::LabBatch(chart::ChartsHost& host, CaptureController& capture, CaptureP
   job_ = new chart::ReportJob(this);
   connect(job_, &chart::ReportJob::drawn, this, &LabBatch::reportDrawn);
   connect(&capture_, &CaptureController::testKept, this, &LabBatch::kept);
-  capture_.rulesChange = [this](const CaptureSettings&, const CaptureSettings&) { return rulesChange(); };
+  capture_.rulesChange = [this](bool unitChanged) { return rulesChange(unitChanged); };
   // The batch after one closed by a change of the rules starts under them.
   connect(&capture_, &CaptureController::rulesApplied, this, [this] {
     if (!next_) return;
@@ -81,6 +81,7 @@ void LabBatch::newBatch() {
   // A method chosen: its rules in the boxes and in effect, its scale kept.
   const methods::Method* method = FindMethod(book.methods, record->methodName);
   if (method != nullptr) {
+    panel_.showUnit(method->unit);
     panel_.showRules(method->rules, capture_.decimalSeparator());
     capture_.applyRules();
   }
@@ -95,7 +96,9 @@ bool LabBatch::start(const BatchRecord& record, const std::optional<methods::Met
   r.method.name = record.methodName.isEmpty() ? kUnnamed : record.methodName;
   r.record.methodName = r.method.name;
   r.method.rules = capture_.liveRun().capture().settings();
-  r.unit = capture_.unitSymbol();
+  r.method.unit = capture_.captureUnit();
+  r.unit = capture_.liveUnit();
+  if (!capture_.converted()) say(text("IDS_BATCH_NOT_CONVERTED").arg(r.method.unit));
   r.startedMs = wallClockMs();
   if (!journalPath_.isEmpty()) {
     // A journal left over is never written over: set aside first.
@@ -212,8 +215,12 @@ void LabBatch::reportDrawn(const QByteArray& pdf) {
   emit sealed(result.folder, result.error.isEmpty());
 }
 
-bool LabBatch::rulesChange() {
-  if (!running_) return true;
+bool LabBatch::rulesChange(bool unitChanged) {
+  if (!running_) {
+    // The capture's tests so far are in the old unit: they go.
+    const std::size_t tests = capture_.liveRun().capture().tests().size();
+    return !unitChanged || tests == 0 || (ask && ask(text("TXT_CAPTURE_UNIT_RESTART").arg(tests)));
+  }
   const BatchRecord record = running_->record;
   const methods::Method method = running_->method;
   if (!ask || !ask(text("TXT_BATCH_RULES_CHANGE").arg(record.lot.isEmpty() ? record.operatorName : record.lot))) {
@@ -227,6 +234,21 @@ bool LabBatch::rulesChange() {
   next.specimens.clear();
   next.exclusions.clear();
   // The same method (its scale, its unit), under the rules now in effect.
+  next_ = std::pair(next, method);
+  return true;
+}
+
+bool LabBatch::choose(const methods::Method& method) {
+  if (!running_ || method.name == running_->method.name) return true;
+  const BatchRecord record = running_->record;
+  const QString name = record.lot.isEmpty() ? record.operatorName : record.lot;
+  if (!ask || !ask(text("TXT_BATCH_METHOD_CHANGE").arg(name, method.name))) return false;
+  // Asked in a dialog: the batch may have been finished meanwhile.
+  if (running_ && !finish()) return false;
+  BatchRecord next = record;
+  next.specimens.clear();
+  next.exclusions.clear();
+  next.methodName = method.name;
   next_ = std::pair(next, method);
   return true;
 }
@@ -260,7 +282,8 @@ void LabBatch::offerRestore() {
     say(text("IDS_BATCH_SET_ASIDE").arg(aside), aside);
     return;
   }
-  // The rules it was taken by last, in the boxes and in effect.
+  // The rules it was taken by last, in the boxes and in effect, in its unit.
+  panel_.showUnit(journal->method.unit);
   panel_.showRules(journal->ruleSets.empty() ? journal->method.rules : journal->ruleSets.back(),
                    capture_.decimalSeparator());
   capture_.applyRules();

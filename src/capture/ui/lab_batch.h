@@ -64,6 +64,11 @@ class LabBatch : public QObject {
   // report drawn off the GUI thread first); false when cancelled, or a
   // batch is being sealed. A new batch may start at once.
   bool finish();
+  // Another method chosen while a batch runs: the batch is sealed (asked
+  // first) and the next starts with that method once its rules are in
+  // effect. False when it was refused; true at once with no batch running
+  // or the batch's own method.
+  bool choose(const methods::Method& method);
   // At start: an unfinished batch in the journal is offered back.
   void offerRestore();
   // A test's specimen ID typed over the pattern's: only the newest test's,
@@ -90,7 +95,7 @@ class LabBatch : public QObject {
   };
   QString text(const char* id) const { return host_.message(QString::fromLatin1(id)); }
   void say(const QString& what, const QString& path = {});
-  bool rulesChange();
+  bool rulesChange(bool unitChanged);
   void kept(std::size_t index);
   // The live test at this place judged by the method's limits of its
   // results beyond the peak: a failure shown (and said when told to).

@@ -17,8 +17,8 @@
 
 namespace vestrix::capture {
 
-MethodsPart::MethodsPart(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel,
-                         const LabBatch& batch, QObject* parent)
+MethodsPart::MethodsPart(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, LabBatch& batch,
+                         QObject* parent)
     : QObject(parent), host_(host), capture_(capture), panel_(panel), batch_(batch) {}
 
 std::optional<std::vector<methods::Method>> MethodsPart::load() {
@@ -57,6 +57,7 @@ bool MethodsPart::saveRulesAs(const QString& typed) {
   methods::Method method;
   method.name = name;
   method.rules = capture_.liveRun().capture().settings();
+  method.unit = capture_.captureUnit();
   if (const QString problem = methods::MethodProblem(method); !problem.isEmpty()) {
     say(text("IDS_METHOD_REFUSED").arg(problem));
     return false;
@@ -69,8 +70,10 @@ bool MethodsPart::saveRulesAs(const QString& typed) {
       return false;
     }
     if (!ask || !ask(text("TXT_METHOD_REPLACE").arg(name))) return false;
-    // Its unit and displacement scale stay; the rules are the boxes'.
+    // Its displacement scale and results stay; the rules and the unit
+    // they are typed in are the boxes'.
     same->rules = method.rules;
+    same->unit = method.unit;
   } else {
     kept->push_back(method);
   }
@@ -84,6 +87,9 @@ bool MethodsPart::use(const QString& name) {
   if (!kept) return false;
   const methods::Method* method = methods::FindMethod(*kept, name);
   if (method == nullptr) return false;
+  // Another method while a batch runs: that batch is sealed first (asked).
+  if (!batch_.choose(*method)) return false;
+  panel_.showUnit(method->unit);
   panel_.showRules(method->rules, capture_.decimalSeparator());
   capture_.applyRules();
   return true;

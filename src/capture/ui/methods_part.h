@@ -26,7 +26,7 @@ class MethodsPart : public QObject {
   Q_OBJECT
 
  public:
-  MethodsPart(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, const LabBatch& batch,
+  MethodsPart(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, LabBatch& batch,
               QObject* parent = nullptr);
 
   // The dialogs (tests put in their own): a name (title, label, the name
@@ -62,7 +62,7 @@ class MethodsPart : public QObject {
   chart::ChartsHost& host_;
   CaptureController& capture_;
   CapturePanel& panel_;
-  const LabBatch& batch_;
+  LabBatch& batch_;
   QString path_;
 };
 

@@ -199,7 +199,7 @@ void ChartsPage::showUnit() {
   plot_->setValueTitle(
       measure::WithUnit(legend_->caption(SeriesKind::Tens), unit(), host_.message(QStringLiteral("TXT_UNIT_UNKNOWN"))));
   plot_->setSeriesUnit(0, symbol);
-  capture_->setUnitSymbol(symbol);
+  capture_->setInstrumentUnit(unit());
 }
 
 std::int64_t ChartsPage::span() const {
