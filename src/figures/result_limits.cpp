@@ -20,7 +20,8 @@ std::vector<int> FailedResults(const std::vector<double>& row, const ResultLimit
 
 void JudgeFigures(capture::ReportData& data, const ResultLimits& limits) {
   data.figures.failed.clear();
-  const bool judged = std::any_of(limits.begin(), limits.end(), [](const ResultLimit& l) { return l.lower || l.upper; });
+  const bool judged =
+      std::any_of(limits.begin(), limits.end(), [](const ResultLimit& l) { return l.lower || l.upper; });
   for (capture::CapturedTest& t : data.tests) {
     if (t.end == capture::EndReason::Interrupted) continue;
     std::vector<int> failed;

@@ -10,7 +10,7 @@ void JudgeByMethod(capture::ReportData& data, const Method& method) {
 }
 
 std::optional<std::vector<int>> FailedResultsOf(const capture::CapturedTest& test, const capture::CapturedTrace& trace,
-                                 capture::Direction direction, const Method& method) {
+                                                capture::Direction direction, const Method& method) {
   const auto limited = [](const figures::ResultLimit& l) { return l.lower || l.upper; };
   if (std::none_of(method.resultLimits.begin(), method.resultLimits.end(), limited)) return std::nullopt;
   return figures::FailedResults(

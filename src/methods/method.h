@@ -48,7 +48,7 @@ void JudgeByMethod(capture::ReportData& data, const Method& method);
 // One test's results beyond its peak outside the method's limits, by
 // figure column, from its trace; nullopt when the method sets none.
 std::optional<std::vector<int>> FailedResultsOf(const capture::CapturedTest& test, const capture::CapturedTrace& trace,
-                                 capture::Direction direction, const Method& method);
+                                                capture::Direction direction, const Method& method);
 
 // The units a method may show the force in ("" first: the instrument's).
 const QStringList& MethodUnits();
