@@ -48,6 +48,7 @@ QJsonObject LabObject(const ReportData& d) {
            {"figureUnits", QJsonArray::fromStringList(d.figures.units)},
            {"figures", rows},
            {"figuresFailed", failed},
+           {"mmPerCount", d.mmPerCount},
            {"rawDataSha256", d.rawDataSha256}}) {
     o.insert(QLatin1String(key), value);
   }
@@ -70,6 +71,8 @@ void ReadLab(const QJsonObject& o, ReportData& d) {
     for (const QJsonValue& c : it.value().toArray()) columns.push_back(c.toInt());
     d.figures.failed[it.key().toInt()] = columns;
   }
+  const double mm = o["mmPerCount"].toDouble(0);
+  d.mmPerCount = std::isfinite(mm) ? mm : 0;
   d.rawDataSha256 = o["rawDataSha256"].toString();
 }
 

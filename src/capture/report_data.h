@@ -62,6 +62,7 @@ struct ReportData {
   // the hash of its sealed raw samples.
   BatchRecord record;
   FigureTable figures;
+  double mmPerCount = 0;  // the encoder's scale the figures were read with (0: no displacement)
   QString rawDataSha256;
 
   // The tests the figures count: all but those excluded.

@@ -29,6 +29,6 @@ class ChartsHost {
 };
 
 // What the Charts page shows above its capture panel.
-enum class ChartView { Time, Overlay, Statistics };
+enum class ChartView { Time, Overlay, Statistics, Displacement };
 
 }  // namespace vestrix::chart

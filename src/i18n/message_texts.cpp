@@ -123,7 +123,12 @@ constexpr TextRow kMessages[] = {
     {"IDS_CAPTURE_EXPORTED", "Wyniki zapisane do %1", "Results saved to %1"},
     {"IDS_CAPTURE_NOT_EXPORTED", "Błąd zapisu do %1: %2", "Results not saved to %1: %2"},
     // The views of the Charts page (its list), and their axes' titles.
-    {"TXT_CAPTURE_VIEWS", "Przebieg w czasie;Nałożone testy;Statystyka", "Time plot;Tests overlaid;Statistics"},
+    {"TXT_CAPTURE_VIEWS", "Przebieg w czasie;Nałożone testy;Statystyka;Siła–przemieszczenie",
+     "Time plot;Tests overlaid;Statistics;Force–displacement"},
+    {"TXT_DISPLACEMENT_TITLE", "Przemieszczenie od startu testu [mm]", "Displacement from the test's start [mm]"},
+    {"TXT_NO_DISPLACEMENT",
+     "Brak przemieszczenia: użyj metody ze skalą enkodera (impulsy na mm), a testy zapiszą licznik",
+     "No displacement: use a method with the encoder's scale (counts per mm), and the tests keep the counter"},
     {"TXT_FIGURE_TITLES", "Czas od startu testu [s];Testów;Nr testu;Szczyt;Wartość",
      "Time from the test's start [s];Tests;Test No.;Peak;Value"},
     // One test's samples, and the test report.
@@ -226,6 +231,7 @@ constexpr TextRow kMessages[] = {
      "Przemieszczenie przy sile;Przemieszczenie przy szczycie;Praca;Sztywność",
      "Time to peak;Loading rate;Force at break;Force at time;Force at displacement;Displacement at force;"
      "Displacement at peak;Work;Stiffness"},
+    {"TXT_REPORT_DISPLACEMENT", "Siła w funkcji przemieszczenia", "Force against displacement"},
     {"TXT_REPORT_APPROVAL", "Zatwierdzenie", "Approval"},
     {"TXT_REPORT_STATISTICS", "Statystyka wyników", "Statistics of the results"},
     {"TXT_REPORT_STATISTICS_COLUMNS",

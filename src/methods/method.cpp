@@ -5,7 +5,8 @@
 namespace vestrix::methods {
 
 void JudgeByMethod(capture::ReportData& data, const Method& method) {
-  figures::ComputeFigures(data, method.rules.direction, method.results, method.displacement.mmPerCount());
+  data.mmPerCount = method.displacement.mmPerCount();
+  figures::ComputeFigures(data, method.rules.direction, method.results, data.mmPerCount);
   figures::JudgeFigures(data, method.resultLimits);
 }
 

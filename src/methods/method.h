@@ -41,8 +41,9 @@ struct Method {
 };
 
 // Each test's results beyond its peak by the method's choice, from its
-// trace, into the data's figure table, and judged by the method's limits
-// (figures::JudgeFigures): a test that fails a result fails.
+// trace, into the data's figure table (with the displacement's scale), and
+// judged by the method's limits (figures::JudgeFigures): a test that fails
+// a result fails.
 void JudgeByMethod(capture::ReportData& data, const Method& method);
 
 // One test's results beyond its peak outside the method's limits, by

@@ -77,6 +77,10 @@ class Writer {
   void drawLabPage(int first, int count);
   // The results' statistics, and the approval fields under them.
   void drawStatisticsPage();
+  // With the encoder's scale and the counter kept: the tests' force
+  // against the displacement, on a page of its own.
+  bool displacementPage() const;
+  void drawDisplacementPage();
 
   const capture::ReportData& d_;
   const ReportWords& w_;
@@ -382,6 +386,27 @@ void Writer::drawStatisticsPage() {
   p.restore();
 }
 
+bool Writer::displacementPage() const {
+  return lab() && d_.mmPerCount != 0 && std::any_of(d_.traces.begin(), d_.traces.end(), [](const auto& t) {
+           return !t.counts.empty() && t.counts.size() == t.values.size();
+         });
+}
+
+void Writer::drawDisplacementPage() {
+  QPainter& p = *painter_;
+  p.save();
+  p.setPen(Qt::black);
+  int y = page_.top() + drawSection(page_.top(), text("TXT_REPORT_DISPLACEMENT"));
+  const QStringList axes = list("TXT_FIGURE_TITLES");
+  capture::BatchOverlay overlay;
+  overlay.setTraces(d_.traces, d_.mmPerCount);
+  const QString valueTitle =
+      d_.unit.isEmpty() ? axes.value(4) : axes.value(4) + QStringLiteral(" [") + d_.unit + QLatin1Char(']');
+  overlay.setTexts(text("TXT_DISPLACEMENT_TITLE"), valueTitle, w_.separator);
+  overlay.draw(p, QRect(page_.left(), y, page_.width(), page_.height() * 45 / 100));
+  p.restore();
+}
+
 void Writer::drawFooter(int page) {
   QPainter& p = *painter_;
   const QRect footer(page_.left(), page_.bottom() - rowHeight_, page_.width(), rowHeight_);
@@ -444,7 +469,7 @@ QByteArray Writer::write(ReportLayout* layout) {
   const int ruleSetPages = ruleSetsPage() ? static_cast<int>((groups_.size() + setsPerPage - 1) / setsPerPage) : 0;
   // The lab's tables: the specimens' under its title, then a page of the
   // statistics with the approval fields.
-  const int labPages = lab() ? std::max(1, (tests + rows - 1) / rows) + 1 : 0;
+  const int labPages = lab() ? std::max(1, (tests + rows - 1) / rows) + 1 + (displacementPage() ? 1 : 0) : 0;
   if (lab()) {
     specimens_.fit(painter, page_.width());
     statistics_.fit(painter, page_.width());
@@ -469,6 +494,8 @@ QByteArray Writer::write(ReportLayout* layout) {
     pdf.newPage();
     if (l == labPages - 1) {
       drawStatisticsPage();
+    } else if (l == labPages - 2 && displacementPage()) {
+      drawDisplacementPage();
     } else {
       drawLabPage(l * rows, std::min(rows, tests - l * rows));
     }

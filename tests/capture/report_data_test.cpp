@@ -65,6 +65,7 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   d.record.exclusions[3] = QStringLiteral("slipped");
   d.figures = {{QStringLiteral("Work")}, {QStringLiteral("N·mm")}, {{1, {12.5}}, {2, {-0.25}}}, {{2, {-1, 0}}}};
   d.rawDataSha256 = QStringLiteral("ab").repeated(32);
+  d.mmPerCount = -0.0025;
   QString error;
   const std::optional<ReportData> back = ReadReportJson(ReportJson(d), &error);
   ASSERT_TRUE(back) << error.toStdString();
@@ -80,6 +81,7 @@ TEST(ReportData, GoesThroughJsonUnchanged) {
   EXPECT_EQ(back->ruleSets, d.ruleSets);
   EXPECT_EQ(back->record, d.record);
   EXPECT_EQ(back->figures, d.figures);
+  EXPECT_EQ(back->mmPerCount, d.mmPerCount);
   EXPECT_EQ(back->rawDataSha256, d.rawDataSha256);
   ASSERT_EQ(back->tests.size(), d.tests.size());
   for (std::size_t i = 0; i < d.tests.size(); ++i) {

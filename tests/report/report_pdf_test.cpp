@@ -260,5 +260,34 @@ TEST(PdfReport, ALabBatchAsADocument) {
   }
 }
 
+// With the encoder's scale and the counter kept, a page of the force
+// against the displacement; the tests that failed on a result say which.
+TEST(PdfReport, TheForceAgainstTheDisplacementAndWhatTestsFailedOn) {
+  capture::ReportData d = Batch(10);
+  d.record.lot = QStringLiteral("LOT7");
+  for (capture::CapturedTrace& t : d.traces) {
+    for (std::size_t k = 0; k < t.values.size(); ++k) t.counts.push_back(static_cast<float>(5 * k));
+  }
+  d.mmPerCount = 0.01;
+  d.figures.names = {QStringLiteral("Time to peak"), QStringLiteral("Work")};
+  d.figures.units = {QStringLiteral("s"), QStringLiteral("N·mm")};
+  for (const capture::CapturedTest& t : d.tests) d.figures.rows[t.number] = {0.3, 40.0 + t.number};
+  d.figures.failed[3] = {-1, 1};
+  ReportLayout layout;
+  const QByteArray pdf = ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
+  EXPECT_EQ(layout.pages, 5);  // the first, the results, the specimens, the displacement, the statistics
+  const std::optional<QString> text = PdfText(pdf);
+  if (!text) GTEST_SKIP() << "no pdftotext here (poppler-utils)";
+  const QString flat = text->simplified();
+  for (const char* expected : {"Force against displacement", "Displacement from the test's start [mm]", "Failed on",
+                               "Peak, Loading rate", "Page 5 of 5"}) {
+    EXPECT_TRUE(flat.contains(QString::fromUtf8(expected))) << expected << "\n" << flat.toStdString();
+  }
+  // Without the counter, no such page.
+  for (capture::CapturedTrace& t : d.traces) t.counts.clear();
+  ReportPdf(d, WordsOf(2, QLatin1Char('.')), &layout);
+  EXPECT_EQ(layout.pages, 4);
+}
+
 }  // namespace
 }  // namespace vestrix::report

@@ -17,18 +17,41 @@ constexpr double kPickPixels = 6;
 
 }  // namespace
 
-void BatchOverlay::setTraces(std::vector<capture::CapturedTrace> traces) {
+std::vector<BatchOverlay::Curve> BatchOverlay::CurvesOf(const std::vector<capture::CapturedTrace>& traces,
+                                                        double mmPerCount) {
+  std::vector<Curve> curves;
+  curves.reserve(traces.size());
+  for (const capture::CapturedTrace& t : traces) {
+    if (t.timesMs.size() != t.values.size()) continue;
+    Curve c{t.number, std::vector<double>(t.values.size()), t.values};
+    if (mmPerCount == 0) {
+      for (std::size_t k = 0; k < t.timesMs.size(); ++k) c.x[k] = t.timesMs[k] / 1000.0;
+    } else {
+      if (t.counts.size() != t.values.size() || t.counts.empty()) continue;
+      // Zero where the test starts (its first sample at or after time 0).
+      const auto start = std::lower_bound(t.timesMs.begin(), t.timesMs.end(), std::int64_t{0}) - t.timesMs.begin();
+      const double zero = t.counts[static_cast<std::size_t>(
+          std::min<std::ptrdiff_t>(start, static_cast<std::ptrdiff_t>(t.counts.size()) - 1))];
+      for (std::size_t k = 0; k < t.counts.size(); ++k) c.x[k] = (t.counts[k] - zero) * mmPerCount;
+    }
+    curves.push_back(std::move(c));
+  }
+  return curves;
+}
+
+void BatchOverlay::setTraces(std::vector<capture::CapturedTrace> traces, double mmPerCount) {
   traces_ = std::move(traces);
+  mmPerCount_ = mmPerCount;
+  curves_ = CurvesOf(traces_, mmPerCount);
   densityValid_ = false;
   double tFrom = std::numeric_limits<double>::infinity(), tTo = -tFrom, vLow = tFrom, vHigh = -tFrom;
-  for (const capture::CapturedTrace& t : traces_) {
-    if (t.timesMs.empty()) continue;
-    tFrom = std::min(tFrom, t.timesMs.front() / 1000.0);
-    tTo = std::max(tTo, t.timesMs.back() / 1000.0);
-    for (float v : t.values) {
-      if (!std::isfinite(v)) continue;
-      vLow = std::min(vLow, double(v));
-      vHigh = std::max(vHigh, double(v));
+  for (const Curve& c : curves_) {
+    for (std::size_t k = 0; k < c.v.size(); ++k) {
+      if (!std::isfinite(c.v[k]) || !std::isfinite(c.x[k])) continue;
+      tFrom = std::min(tFrom, c.x[k]);
+      tTo = std::max(tTo, c.x[k]);
+      vLow = std::min(vLow, double(c.v[k]));
+      vHigh = std::max(vHigh, double(c.v[k]));
     }
   }
   if (!(tTo >= tFrom)) tFrom = 0, tTo = 1;
@@ -55,8 +78,7 @@ void BatchOverlay::setTexts(const QString& timeTitle, const QString& valueTitle,
 // Each pixel counts the traces that pass through it: a trace's segments
 // are walked pixel by pixel, and a pixel it already counted (a stamp of the
 // trace's index) is not counted again.
-QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, const chart::FigureAxes& axes,
-                             QColor colour) {
+QImage BatchOverlay::Density(const std::vector<Curve>& curves, const chart::FigureAxes& axes, QColor colour) {
   const int w = std::max(1, static_cast<int>(std::floor(axes.plot.width())));
   const int h = std::max(1, static_cast<int>(std::floor(axes.plot.height())));
   std::vector<std::uint16_t> counts(static_cast<std::size_t>(w) * h, 0);
@@ -71,17 +93,17 @@ QImage BatchOverlay::Density(const std::vector<capture::CapturedTrace>& traces, 
     stamps[i] = stamp;
     if (counts[i] < 0xffff) ++counts[i];
   };
-  for (const capture::CapturedTrace& t : traces) {
+  for (const Curve& c : curves) {
     ++stamp;
     bool have = false;
     int px = 0, py = 0;
-    for (std::size_t k = 0; k < t.values.size(); ++k) {
-      const float v = t.values[k];
-      if (!std::isfinite(v)) {
+    for (std::size_t k = 0; k < c.v.size(); ++k) {
+      const float v = c.v[k];
+      if (!std::isfinite(v) || !std::isfinite(c.x[k])) {
         have = false;
         continue;
       }
-      const double fx = (t.timesMs[k] / 1000.0 - axes.xFrom) * sx;
+      const double fx = (c.x[k] - axes.xFrom) * sx;
       const double fy = (axes.yHigh - v) * sy;
       const int x = static_cast<int>(std::clamp(fx, -1.0, double(w)));
       const int y = static_cast<int>(std::clamp(fy, -1.0, double(h)));
@@ -139,7 +161,7 @@ void BatchOverlay::draw(QPainter& painter, const QRect& area) {
                         densityAxes_.xTo == axes_.xTo && densityAxes_.yLow == axes_.yLow &&
                         densityAxes_.yHigh == axes_.yHigh;
   if (!densityValid_ || !sameAxes) {
-    density_ = Density(traces_, axes_, kTraceColour);
+    density_ = Density(curves_, axes_, kTraceColour);
     densityAxes_ = axes_;
     densityValid_ = true;
     ++densityRenders_;
@@ -150,16 +172,16 @@ void BatchOverlay::draw(QPainter& painter, const QRect& area) {
     painter.setPen(QPen(QColor(150, 150, 150), 1, Qt::DotLine));
     painter.drawLine(QPointF(axes_.plot.left(), axes_.y(0)), QPointF(axes_.plot.right(), axes_.y(0)));
   }
-  for (const capture::CapturedTrace& t : traces_) {
-    if (t.number != chosen_ || t.values.empty()) continue;
+  for (const Curve& c : curves_) {
+    if (c.number != chosen_ || c.v.empty()) continue;
     QPainterPath path;
     bool have = false;
-    for (std::size_t k = 0; k < t.values.size(); ++k) {
-      if (!std::isfinite(t.values[k])) {
+    for (std::size_t k = 0; k < c.v.size(); ++k) {
+      if (!std::isfinite(c.v[k]) || !std::isfinite(c.x[k])) {
         have = false;
         continue;
       }
-      const QPointF p(axes_.x(t.timesMs[k] / 1000.0), axes_.y(t.values[k]));
+      const QPointF p(axes_.x(c.x[k]), axes_.y(c.v[k]));
       have ? path.lineTo(p) : path.moveTo(p);
       have = true;
     }
@@ -173,32 +195,56 @@ void BatchOverlay::draw(QPainter& painter, const QRect& area) {
   }
 }
 
+namespace {
+
+// The distance in pixels from a point to the segment between two others.
+double ToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
+  const QPointF d = b - a;
+  const double length = QPointF::dotProduct(d, d);
+  const double share = length == 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, d) / length, 0.0, 1.0);
+  const QPointF nearest = a + share * d;
+  return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+}  // namespace
+
+// Any curve, also one that turns back (a crosshead returning): the
+// nearest of its segments, in pixels.
 int BatchOverlay::numberAt(const QPointF& point) const {
   if (!axes_.plot.adjusted(-kPickPixels, -kPickPixels, kPickPixels, kPickPixels).contains(point)) return 0;
-  const double time = axes_.xAt(point.x()) * 1000.0;
   int best = 0;
   double bestDistance = kPickPixels;
-  for (const capture::CapturedTrace& t : traces_) {
-    const auto& times = t.timesMs;
-    if (times.empty() || time < double(times.front()) || time > double(times.back())) continue;
-    const std::size_t k = static_cast<std::size_t>(
-        std::upper_bound(times.begin(), times.end(), static_cast<std::int64_t>(std::floor(time))) - times.begin());
-    // The segment the time lies on (its two ends as the nearest samples).
-    const std::size_t a = k == 0 ? 0 : k - 1;
-    const std::size_t b = std::min(k, times.size() - 1);
-    const float va = t.values[a], vb = t.values[b];
-    if (!std::isfinite(va) || !std::isfinite(vb)) continue;
-    const double share = times[b] == times[a] ? 0 : (time - double(times[a])) / double(times[b] - times[a]);
-    const double value = va + (vb - va) * share;
-    // Steep segments: the distance to either end counts as well.
-    double distance = std::abs(axes_.y(value) - point.y());
-    const double ya = axes_.y(va), yb = axes_.y(vb);
-    if (point.y() >= std::min(ya, yb) && point.y() <= std::max(ya, yb)) {
-      distance = std::min(distance, std::abs(axes_.x(times[a] / 1000.0) - point.x()));
+  for (const Curve& c : curves_) {
+    std::optional<QPointF> last;
+    for (std::size_t k = 0; k < c.v.size(); ++k) {
+      if (!std::isfinite(c.v[k]) || !std::isfinite(c.x[k])) {
+        last.reset();
+        continue;
+      }
+      const QPointF here(axes_.x(c.x[k]), axes_.y(c.v[k]));
+      const double distance = ToSegment(point, last.value_or(here), here);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = c.number;
+      }
+      last = here;
     }
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = t.number;
+  }
+  return best;
+}
+
+std::optional<QPointF> BatchOverlay::chosenPointNear(const QPointF& point) const {
+  std::optional<QPointF> best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const Curve& c : curves_) {
+    if (c.number != chosen_) continue;
+    for (std::size_t k = 0; k < c.v.size(); ++k) {
+      if (!std::isfinite(c.v[k]) || !std::isfinite(c.x[k])) continue;
+      const double distance = std::hypot(axes_.x(c.x[k]) - point.x(), axes_.y(c.v[k]) - point.y());
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = QPointF(c.x[k], c.v[k]);
+      }
     }
   }
   return best;

@@ -121,6 +121,12 @@ void CaptureController::judgeOnResults(std::size_t index, const QString& failedO
   showResults();
 }
 
+void CaptureController::setDisplacementScale(const methods::DisplacementScale& scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  showFigures();
+}
+
 void CaptureController::applyRules() {
   const capture::CaptureSettings rules = views_.panel->rules(run_.capture().settings(), separator_);
   const QString unit = views_.panel->chosenUnit();
@@ -248,7 +254,8 @@ void CaptureController::showView(chart::ChartView view) {
   view_ = view;
   views_.panel->viewList()->setCurrentIndex(static_cast<int>(view));
   views_.plot->setVisible(view == chart::ChartView::Time);
-  views_.overlay->setVisible(view == chart::ChartView::Overlay);
+  // The force against the displacement is the overlay on another axis.
+  views_.overlay->setVisible(view == chart::ChartView::Overlay || view == chart::ChartView::Displacement);
   views_.statistics->setVisible(view == chart::ChartView::Statistics);
   showFigures();
 }
@@ -260,17 +267,23 @@ void CaptureController::showFigures() {
   const QStringList titles = host_.message(QStringLiteral("TXT_FIGURE_TITLES")).split(QLatin1Char(';'));
   const QString unit = unitSymbol();
   const QString peak = unit.isEmpty() ? titles.value(3) : titles.value(3) + QStringLiteral(" [") + unit + ']';
-  if (view_ == chart::ChartView::Overlay) {
+  if (view_ == chart::ChartView::Overlay || view_ == chart::ChartView::Displacement) {
     BatchOverlay& overlay = views_.overlay->overlay();
-    // The traces are cut anew only when the tests changed.
+    // The traces are cut anew only when the tests (or the axis) changed;
+    // a file's tests have no displacement.
+    const double mmPerCount = view_ == chart::ChartView::Displacement && !review_.active() ? scale_.mmPerCount() : 0;
     std::vector<capture::CapturedTrace> now = traces();
-    if (now != overlay.traces()) overlay.setTraces(std::move(now));
+    if (now != overlay.traces() || mmPerCount != overlay.mmPerCount()) overlay.setTraces(std::move(now), mmPerCount);
+    views_.overlay->setNote(view_ == chart::ChartView::Displacement && mmPerCount == 0
+                                ? host_.message(QStringLiteral("TXT_NO_DISPLACEMENT"))
+                                : QString());
     overlay.setLimits(limits.lower, limits.upper);
     // The plot's title for the instrument's values; the live tests' own unit where it differs.
     QString title = views_.plot->valueTitle();
     if (!review_.active() && factor_ != 1)
       title = title.left(title.lastIndexOf(QStringLiteral(" ["))) + " [" + unit_ + ']';
-    overlay.setTexts(titles.value(0), title, separator_);
+    overlay.setTexts(mmPerCount != 0 ? host_.message(QStringLiteral("TXT_DISPLACEMENT_TITLE")) : titles.value(0), title,
+                     separator_);
     const int row = chosenRow();
     overlay.setChosen(row >= 0 ? capture().tests()[static_cast<std::size_t>(row)].number : 0);
     views_.overlay->update();

@@ -8,6 +8,7 @@
 #include "chart/plot_view.h"
 #include "chart/review_session.h"
 #include "measure/force_unit.h"
+#include "methods/method.h"
 
 #include <QObject>
 
@@ -51,6 +52,10 @@ class CaptureController : public QObject {
   const QString& captureUnit() const { return captureUnit_; }
   bool converted() const { return captureUnit_.isEmpty() || unit_ == captureUnit_; }
   QChar decimalSeparator() const { return separator_; }
+  // The encoder's scale of the method used last (none: no displacement),
+  // for the force against the displacement.
+  void setDisplacementScale(const methods::DisplacementScale& scale);
+  const methods::DisplacementScale& displacementScale() const { return scale_; }
   // The unit of what is shown ("" for none): the live tests' or, for a
   // file under review, the instrument's (the file does not say).
   QString unitSymbol() const;
@@ -149,6 +154,7 @@ class CaptureController : public QObject {
   QString captureUnit_;  // asked for ("" the instrument's)
   QString unit_;         // in effect for the live tests
   double factor_ = 1;    // the instrument's values times it are in unit_
+  methods::DisplacementScale scale_;
   const history::SampleHistory* live_ = nullptr;
   chart::TimeBase liveBase_;
   // Each live test's samples are kept as it ends, for the overlay and the

@@ -111,7 +111,8 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   auto* views = new QHBoxLayout;
   viewList_ = new QComboBox(this);
   viewList_->setObjectName(QStringLiteral("CaptureView"));
-  viewList_->addItems({QStringLiteral("Time plot"), QStringLiteral("Tests overlaid"), QStringLiteral("Statistics")});
+  viewList_->addItems({QStringLiteral("Time plot"), QStringLiteral("Tests overlaid"), QStringLiteral("Statistics"),
+                       QStringLiteral("Force–displacement")});
   viewList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(viewList_, &QComboBox::activated, this, &CapturePanel::viewChosen);
   views->addWidget(viewList_);

@@ -92,11 +92,14 @@ bool LabBatch::start(const BatchRecord& record, const std::optional<methods::Met
   if (running_) return false;
   Running r;
   r.record = record;
+  // Without a method, the scale of the one used last.
+  r.method.displacement = capture_.displacementScale();
   if (method) r.method = *method;
   r.method.name = record.methodName.isEmpty() ? kUnnamed : record.methodName;
   r.record.methodName = r.method.name;
   r.method.rules = capture_.liveRun().capture().settings();
   r.method.unit = capture_.captureUnit();
+  capture_.setDisplacementScale(r.method.displacement);
   r.unit = capture_.liveUnit();
   if (!capture_.converted()) say(text("IDS_BATCH_NOT_CONVERTED").arg(r.method.unit));
   r.startedMs = wallClockMs();
@@ -284,6 +287,7 @@ void LabBatch::offerRestore() {
   }
   // The rules it was taken by last, in the boxes and in effect, in its unit.
   panel_.showUnit(journal->method.unit);
+  capture_.setDisplacementScale(journal->method.displacement);
   panel_.showRules(journal->ruleSets.empty() ? journal->method.rules : journal->ruleSets.back(),
                    capture_.decimalSeparator());
   capture_.applyRules();

@@ -58,6 +58,7 @@ bool MethodsPart::saveRulesAs(const QString& typed) {
   method.name = name;
   method.rules = capture_.liveRun().capture().settings();
   method.unit = capture_.captureUnit();
+  method.displacement = capture_.displacementScale();
   if (const QString problem = methods::MethodProblem(method); !problem.isEmpty()) {
     say(text("IDS_METHOD_REFUSED").arg(problem));
     return false;
@@ -90,6 +91,7 @@ bool MethodsPart::use(const QString& name) {
   // Another method while a batch runs: that batch is sealed first (asked).
   if (!batch_.choose(*method)) return false;
   panel_.showUnit(method->unit);
+  capture_.setDisplacementScale(method->displacement);
   panel_.showRules(method->rules, capture_.decimalSeparator());
   capture_.applyRules();
   return true;

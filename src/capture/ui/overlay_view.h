@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace vestrix::capture {
 
 // The batch overlay as a page view: a click on a test's curve chooses that
-// test. It repaints only when what it shows changed.
+// test; the pointer reads both axes (on the chosen test's curve, its
+// nearest sample). It repaints only when what it shows changed.
 class OverlayView : public QWidget {
   Q_OBJECT
 
@@ -18,6 +21,11 @@ class OverlayView : public QWidget {
   // After a change to the overlay's data or texts.
   void changed() { update(); }
   void setChosen(int number);
+  // A line over the figure saying why it is empty ("" none).
+  void setNote(const QString& note);
+  const QString& note() const { return note_; }
+  // What the pointer reads, as shown ("" when it is not over the figure).
+  const QString& reading() const { return reading_; }
   int repaints() const { return repaints_; }
 
  signals:
@@ -27,9 +35,14 @@ class OverlayView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   BatchOverlay overlay_;
+  QString note_;
+  QString reading_;
+  std::optional<QPointF> readAt_;  // in pixels
   int repaints_ = 0;
 };
 

@@ -8,9 +8,11 @@
 #include "files/small_file.h"
 #include "ui/number_edit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -280,6 +282,46 @@ TEST_F(LabBatchTest, AResultOutOfItsLimitsFailsTheTestNamingIt) {
   EXPECT_TRUE(sealedResults.contains("\r\n1;LOT42-001;2026-12-10T08:00:02.100Z;612;PASS;;"))
       << sealedResults.toStdString();
   EXPECT_TRUE(sealedResults.contains(";655;FAIL;Work;")) << sealedResults.toStdString();
+}
+
+// The force against the displacement: no scale, a note says why the view
+// is empty; with the spring's method, the tests' curves from 0 to about
+// 14.5 mm, read by the pointer on the chosen test's curve.
+TEST_F(LabBatchTest, TheForceAgainstTheDisplacementReadByThePointer) {
+  startCapturing();
+  std::ofstream(QFileInfo(captureSettings->path()).absolutePath().toStdString() + "/methods.json")
+      << R"({"format":"vestrix-methods","version":2,"methods":[{"name":"Spring","direction":"tension",)"
+      << R"("start":20,"end":10,"break":50,"countsPerMm":100}]})";
+  model.setSignal(sim::Signal::Spring);
+  page()->showView(ChartView::Displacement);
+  capture::OverlayView* view = OverlayOf(page());
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_TRUE(testing::PumpUntil([&] { return view->repaints() > 0; }));
+  run(kTestSamples);
+  EXPECT_EQ(view->note(), message("TXT_NO_DISPLACEMENT"));
+  page()->methods().ask = [](const QString&) { return true; };
+  ASSERT_TRUE(page()->methods().use(QStringLiteral("Spring")));
+  EXPECT_EQ(view->note(), QString());
+  run(2 * kTestSamples + 50);
+  const capture::BatchOverlay& overlay = view->overlay();
+  EXPECT_DOUBLE_EQ(overlay.mmPerCount(), 0.01);
+  ASSERT_GE(overlay.traces().size(), 2u);
+  page()->chooseTest(1);
+  view->repaint();
+  const chart::FigureAxes& axes = overlay.axes();
+  EXPECT_LT(axes.xFrom, 0.5);
+  EXPECT_GT(axes.xTo, 14);
+  EXPECT_LT(axes.xTo, 16);
+  // The pointer over the middle of the plot: the chosen test's nearest sample.
+  const QPointF middle = axes.plot.center();
+  QMouseEvent move(QEvent::MouseMove, middle, view->mapToGlobal(middle), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  QStringList read = view->reading().split(QStringLiteral("; "));
+  ASSERT_EQ(read.size(), 2) << view->reading().toStdString();
+  const double mm = read[0].replace(u',', u'.').toDouble();
+  const double force = read[1].replace(u',', u'.').toDouble();
+  // On the spring's line: about 42 N a mm from where it started at 20 N.
+  EXPECT_NEAR(force, 20 + mm * 42, 40) << view->reading().toStdString();
 }
 
 // The methods on the page: the boxes' rules kept as a method and used
