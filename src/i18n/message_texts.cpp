@@ -149,8 +149,19 @@ constexpr TextRow kMessages[] = {
     {"TXT_BATCH_EXCLUDED", "; wyłączone: %1", "; excluded: %1"},
     {"IDS_BATCH_SPECIMEN_LATE", "ID próbki zmienia się tylko w najnowszym teście",
      "Only the newest test's specimen ID can be changed"},
-    {"TXT_METHODS_DIALOG", "Metody testów;Zapisz reguły jako…;Użyj;Duplikuj…;Usuń;Importuj…;Eksportuj…;Nazwa metody:",
-     "Test methods;Save the rules as…;Use;Duplicate…;Delete;Import…;Export…;The method's name:"},
+    {"TXT_METHODS_DIALOG",
+     "Metody testów;Zapisz reguły jako…;Użyj;Duplikuj…;Usuń;Importuj…;Eksportuj…;Nazwa metody:;Wyniki…",
+     "Test methods;Save the rules as…;Use;Duplicate…;Delete;Import…;Export…;The method's name:;Results…"},
+    {"TXT_METHOD_RESULTS",
+     "Wyniki poza szczytem;Szybkość narastania od [% szczytu];do [% szczytu];Praca liczona do;Okno sztywności w;"
+     "od;do;Siła po czasie [s];Siła przy przemieszczeniu [mm];Przemieszczenie przy sile;Wynik;Dolna granica;"
+     "Górna granica",
+     "Results beyond the peak;Loading rate from [% of the peak];to [% of the peak];Work summed up to;"
+     "Stiffness window in;from;to;Force at the time [s];Force at the displacement [mm];Displacement at the force;"
+     "Result;Lower limit;Upper limit"},
+    {"TXT_METHOD_WORK_TO", "szczytu;końca testu", "the peak;the test's end"},
+    {"TXT_METHOD_WINDOW_BY", "udziałach szczytu [%];sile;przemieszczeniu [mm]",
+     "shares of the peak [%];force;displacement [mm]"},
     {"TXT_METHOD_REPLACE", "Metoda %1 już istnieje. Zastąpić jej reguły regułami z pól?",
      "The method %1 exists. Replace its rules with the boxes' rules?"},
     {"TXT_METHOD_DELETE", "Usunąć metodę %1?", "Delete the method %1?"},

@@ -7,6 +7,7 @@
 #include "files/whole_file.h"
 #include "methods/method_book.h"
 #include "methods/method_file.h"
+#include "methods/method_results.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,7 +20,13 @@ namespace vestrix::capture {
 
 MethodsPart::MethodsPart(chart::ChartsHost& host, CaptureController& capture, CapturePanel& panel, LabBatch& batch,
                          QObject* parent)
-    : QObject(parent), host_(host), capture_(capture), panel_(panel), batch_(batch) {}
+    : QObject(parent), host_(host), capture_(capture), panel_(panel), batch_(batch) {
+  editResults = [this](QWidget* parent, const methods::Method& m) {
+    const MethodResultsWords words{text("TXT_METHOD_RESULTS").split(u';'), text("TXT_REPORT_FIGURE_NAMES").split(u';'),
+                                   text("TXT_METHOD_WORK_TO").split(u';'), text("TXT_METHOD_WINDOW_BY").split(u';')};
+    return EditMethodResults(parent, m.name, {m.results, m.resultLimits}, words, capture_.decimalSeparator());
+  };
+}
 
 std::optional<std::vector<methods::Method>> MethodsPart::load() {
   methods::MethodBook book = methods::LoadMethods(path_);
@@ -94,6 +101,26 @@ bool MethodsPart::use(const QString& name) {
   capture_.setDisplacementScale(method->displacement);
   panel_.showRules(method->rules, capture_.decimalSeparator());
   capture_.applyRules();
+  return true;
+}
+
+bool MethodsPart::setResults(const QString& name, const MethodResults& results) {
+  std::optional<std::vector<methods::Method>> kept = load();
+  if (!kept) return false;
+  const auto same = std::find_if(kept->begin(), kept->end(), [&](const methods::Method& m) { return m.name == name; });
+  if (same == kept->end()) return false;
+  if (inUse(name)) {
+    say(text("IDS_METHOD_IN_USE").arg(name));
+    return false;
+  }
+  if (const QString problem = methods::ResultsProblem(results.first, results.second); !problem.isEmpty()) {
+    say(text("IDS_METHOD_REFUSED").arg(problem));
+    return false;
+  }
+  same->results = results.first;
+  same->resultLimits = results.second;
+  if (!save(*kept)) return false;
+  say(text("IDS_METHOD_SAVED").arg(name, path_));
   return true;
 }
 
@@ -197,6 +224,12 @@ void MethodsPart::openDialog(QWidget* parent) {
   });
   button(2, [&] {
     if (!chosen().isEmpty()) use(chosen());
+  });
+  button(8, [&] {
+    const std::optional<std::vector<methods::Method>> kept = chosen().isEmpty() ? std::nullopt : load();
+    const methods::Method* method = kept ? methods::FindMethod(*kept, chosen()) : nullptr;
+    if (method == nullptr || !editResults) return;
+    if (const std::optional<MethodResults> edited = editResults(&dialog, *method)) setResults(method->name, *edited);
   });
   button(3, [&] {
     if (chosen().isEmpty() || !askText) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/ui/method_results_dialog.h"
 #include "chart/charts_host.h"
 #include "methods/method.h"
 
@@ -18,7 +19,8 @@ class LabBatch;
 
 // The test methods on the Charts page ("Methods…"): the rules in the boxes
 // kept as a method (a new one, or one replaced when asked), a method used
-// (its rules into the boxes and in effect), duplicated, deleted, imported
+// (its rules into the boxes and in effect), its results beyond the peak
+// and their limits edited, duplicated, deleted, imported
 // from another PC's file and exported to one. The method of a running
 // batch is neither replaced nor deleted. Kept in the methods file beside
 // the settings, which vestrix-cli shares.
@@ -36,6 +38,8 @@ class MethodsPart : public QObject {
   std::function<bool(const QString& question)> ask;
   std::function<QString()> chooseImportFile;
   std::function<QString(const QString& name)> chooseExportFile;
+  // A method's results edited (EditMethodResults unless a test puts in its own).
+  std::function<std::optional<MethodResults>(QWidget* parent, const methods::Method& method)> editResults;
 
   void setPath(const QString& path) { path_ = path; }
   const QString& path() const { return path_; }
@@ -44,6 +48,8 @@ class MethodsPart : public QObject {
   // Each says what it did in the status bar, or why not; false when not.
   bool saveRulesAs(const QString& name);
   bool use(const QString& name);
+  // Where a method's results beyond the peak are read, and their limits.
+  bool setResults(const QString& name, const MethodResults& results);
   bool duplicate(const QString& name, const QString& copy);
   bool remove(const QString& name);
   bool importFrom(const QString& file);
