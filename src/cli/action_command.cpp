@@ -1,3 +1,4 @@
+#include "cli/audit_trail.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "protocol/message_codes.h"
@@ -10,11 +11,13 @@ int ActionCommand(CommandContext& context) {
                             : name == "calibrate" ? protocol::kInputCalibration
                                                   : protocol::kResetMinMax;
   InstrumentSession& session = context.connect();
-  if (!session.act(code)) {
-    throw NoReplyEnd(session, "no reply from the instrument within one second (" + name + ")");
-  }
+  const bool acted = session.act(code);
+  // Kept whether the instrument answered or not: it may have acted.
+  const bool kept = KeepAuditRecord(context, {QStringLiteral("action"), QString(), QString::fromStdString(name),
+                                              QString(), QString(), acted, QString()});
+  if (!acted) throw NoReplyEnd(session, "no reply from the instrument within one second (" + name + ")");
   context.print(name == "tare" ? "tared" : name == "calibrate" ? "calibrated" : "minimum and maximum reset");
-  return kDone;
+  return kept ? kDone : kOutputFailed;
 }
 
 }  // namespace vestrix::cli

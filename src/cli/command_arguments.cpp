@@ -24,7 +24,8 @@ const std::string kExitCodes =
     "  4  no read/write access to the instrument, or another program holds it\n"
     "  5  no reply from the instrument within one second\n"
     "  6  output could not be written: standard output (a full disk, not a closed pipe), records\n"
-    "     that never reached the record file, or points that never reached the database\n"
+    "     that never reached the record file, points that never reached the database, or a\n"
+    "     change the audit log could not keep\n"
     "  7  the database refused the data\n"
     "  8  tests: no test was judged (none was captured, or every one was interrupted)\n";
 
@@ -209,6 +210,21 @@ std::vector<CommandSpec> MakeCommands() {
        "Needs no instrument. Says that every file matches (exit 0), or names each file that\n"
        "differs, is missing or was added (exit 1). The manifest, SHA256SUMS, is also what\n"
        "'sha256sum -c SHA256SUMS' checks in the folder."},
+      {"audit",
+       "show | verify | path",
+       1,
+       1,
+       "the audit log of every change of the instrument's configuration",
+       {{"--since", "TIME", "show: the records from this date or moment on (ISO 8601: 2026-12-01T08:00)"},
+        {"--param", "NAME", "show: the records of this parameter (or action: tare, calibrate, reset-minmax)"},
+        {"--format", "FORMAT", "show: text (the default), csv or json (the records as the log holds them)"}},
+       "Needs no instrument. set, restore, tare, calibrate and reset-minmax, and the window's\n"
+       "configuration page, each keep a record a change in the log beside the settings: when, who\n"
+       "(user and host), which program, the instrument's serial number, the parameter, the value\n"
+       "before and after, and whether the instrument confirmed it. Each record holds the hash of\n"
+       "the one before, so that an edited, removed or reordered record breaks the chain: verify\n"
+       "says that it holds (exit 0) or names the first record that breaks it (exit 1). With show,\n"
+       "--device SERIAL keeps the records of that instrument. path prints the log file's path."},
   };
 }
 

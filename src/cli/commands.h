@@ -22,5 +22,7 @@ int DescribeCommand(CommandContext& context);
 int MethodsCommand(CommandContext& context);
 // Checks a sealed batch folder against its manifest.
 int VerifyBatchCommand(CommandContext& context);
+// The audit log of the configuration's changes: show, verify, path.
+int AuditCommand(CommandContext& context);
 
 }  // namespace vestrix::cli

@@ -30,6 +30,7 @@ const std::map<std::string, Command> kRunners = {
     {"serve", ServeCommand},
     {"methods", MethodsCommand},
     {"verify-batch", VerifyBatchCommand},
+    {"audit", AuditCommand},
 };
 
 void Note(ConsoleEnvironment& environment, const std::string& line) {

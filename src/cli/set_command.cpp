@@ -1,4 +1,5 @@
 #include "capture/results_file.h"
+#include "cli/audit_trail.h"
 #include "cli/commands.h"
 #include "cli/configuration_backup.h"
 #include "cli/exit_code.h"
@@ -235,6 +236,11 @@ int Restore(CommandContext& context, const std::string& path) {
       const bool same = SameValue(back.back(), wanted[i]);
       if (!same) code = kCheckFailed;
       journal.confirmed(wanted[i].parameter->name);
+      if (!KeepAuditRecord(context,
+                           WriteEntry(wanted[i].parameter->name, ValueWords(held[i]), ValueWords(wanted[i]), same)) &&
+          code == kDone) {
+        code = kOutputFailed;
+      }
       if (json) continue;
       context.print(std::string(wanted[i].parameter->name) + ": " + ValueWords(held[i]) + " -> " +
                     ValueWords(wanted[i]) + ", reads back " + ValueWords(back.back()));
@@ -283,15 +289,19 @@ int SetCommand(CommandContext& context) {
   const ValueWrite& write = std::get<ValueWrite>(parsed);
 
   InstrumentSession& session = context.connect();
+  // Read first, for the audit log's "from".
+  const protocol::ParameterValue held = ReadParameters(session, {&parameter}).front();
   session.write(write.command);
   context.print("sent " + std::string(parameter.name) + " " + write.sent);
   const protocol::ParameterValue back = ReadParameters(session, {&parameter}).front();
   context.print("reads back " + ValueWords(back));
-  if (!SameValue(back, SentValue(parameter, write.command))) {
+  const bool same = SameValue(back, SentValue(parameter, write.command));
+  const bool kept = KeepAuditRecord(context, WriteEntry(parameter.name, ValueWords(held), write.sent, same));
+  if (!same) {
     throw CommandEnd{kCheckFailed,
                      std::string(parameter.name) + " reads back " + ValueWords(back) + ", not " + write.sent};
   }
-  return kDone;
+  return kept ? kDone : kOutputFailed;
 }
 
 }  // namespace vestrix::cli

@@ -55,6 +55,9 @@ long long WriteSome(int fd, const char* data, std::size_t size);
 long long ReadSome(int fd, char* buffer, std::size_t size);
 // One byte at an offset, without moving the file position.
 std::optional<char> ByteAt(int fd, std::int64_t offset);
+// Up to size bytes from an offset, without moving the file position: what
+// was read, or -1.
+long long ReadAt(int fd, std::int64_t offset, char* buffer, std::size_t size);
 // Cuts the file back to a size.
 bool TruncateTo(int fd, std::int64_t size);
 

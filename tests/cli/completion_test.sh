@@ -56,12 +56,15 @@ expect '[TensUnit]' vestrix-cli describe TensU
 expect '[pl]' vestrix-cli tests --report r.pdf --language p
 expect '[--influx-auth]' vestrix-cli watch --influx-a
 expect '[show]' vestrix-cli methods sh
+expect '[verify]' vestrix-cli audit ve
+expect '[csv]' vestrix-cli audit show --format c
+expect '[tare]' vestrix-cli audit show --param ta
 expect '[--method-file]' vestrix-cli tests --method-f
 
 # Every option a command's help lists is offered after the command, and
 # the word after each one that takes a value is taken as that value.
 commands=0
-for command in list watch record get set describe tare calibrate reset-minmax tests serve methods verify-batch; do
+for command in list watch record get set describe tare calibrate reset-minmax tests serve methods verify-batch audit; do
   commands=$((commands + 1))
   COMP_WORDS=(vestrix-cli "$command" --)
   COMP_CWORD=2
@@ -81,6 +84,6 @@ for command in list watch record get set describe tare calibrate reset-minmax te
     fi
   done < <("$cli" "$command" --help | sed -n 's/^  \(--[a-z-]*\)\( [A-Z|a-z,.]*[A-Z|][A-Za-z|,.]*\)\{0,1\} .*/\1\2/p')
 done
-[ "$commands" -eq 13 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
+[ "$commands" -eq 14 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "completion: all cases pass, every option of $commands commands' help completed"
 exit $((failures > 0))

@@ -100,6 +100,14 @@ std::optional<char> ByteAt(int fd, std::int64_t offset) {
   return byte;
 }
 
+long long ReadAt(int fd, std::int64_t offset, char* buffer, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::pread(fd, buffer, size, offset);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
 bool TruncateTo(int fd, std::int64_t size) { return ::ftruncate(fd, size) == 0; }
 
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

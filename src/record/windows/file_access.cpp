@@ -86,20 +86,27 @@ bool HeldByAnother(int error) { return error == EBUSY; }
 void MakeBlocking(int) {}
 
 long long WriteSome(int fd, const char* data, std::size_t size) {
-  return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  return ::_write(fd, data, static_cast<unsigned>(size > (1u << 30) ? (1u << 30) : size));
 }
 
 long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  return ::_read(fd, buffer, static_cast<unsigned>(size > (1u << 30) ? (1u << 30) : size));
+}
+
+long long ReadAt(int fd, std::int64_t offset, char* buffer, std::size_t size) {
+  // Appends go to the end whatever the position: moving it to read is safe.
+  const __int64 was = ::_telli64(fd);
+  long long read = -1;
+  if (::_lseeki64(fd, offset, SEEK_SET) == offset) {
+    read = ::_read(fd, buffer, static_cast<unsigned>(size > (1u << 30) ? (1u << 30) : size));
+  }
+  if (was >= 0) ::_lseeki64(fd, was, SEEK_SET);
+  return read;
 }
 
 std::optional<char> ByteAt(int fd, std::int64_t offset) {
-  // Appends go to the end whatever the position: moving it to read is safe.
-  const __int64 was = ::_telli64(fd);
   char byte = 0;
-  const bool read = ::_lseeki64(fd, offset, SEEK_SET) == offset && ::_read(fd, &byte, 1) == 1;
-  if (was >= 0) ::_lseeki64(fd, was, SEEK_SET);
-  if (!read) return std::nullopt;
+  if (ReadAt(fd, offset, &byte, 1) != 1) return std::nullopt;
   return byte;
 }
 

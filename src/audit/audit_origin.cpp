@@ -1,0 +1,14 @@
+#include "audit/audit_origin.h"
+
+#include <QSysInfo>
+
+namespace vestrix::audit {
+
+Origin CurrentOrigin(const QString& program, const QString& version) {
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
+  if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+  return {user.isEmpty() ? QStringLiteral("unknown") : user, QSysInfo::machineHostName(), program, version};
+}
+
+}  // namespace vestrix::audit
