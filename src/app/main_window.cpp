@@ -127,6 +127,10 @@ void TFMain::wirePages() {
       .tare = [this] { BitBtn3Click(); },
       .calibrateInput = [this] { BitBtn5Click(); },
       .editClicked = [this](ui::NumberEdit* box) { BoxTensConstClick(box); }};
+  TabSheet4->onChange = [this](const config::ConfigChange& change) { keepConfigChange(change); };
+  TabSheet2->labBatch().onSealed = [this](const QString& folder, const QString& serial) {
+    keepSealedBatch(folder, serial);
+  };
   // The device link's events reach the handlers named after its parts.
   link_->installHandlers(
       hid::HidDeviceController::EnumerateHandler::Bind<&TFMain::HidDeviceController1Enumerate>(this),

@@ -32,6 +32,7 @@ class QTimer;
 
 namespace vestrix::config {
 class ConfigPage;
+struct ConfigChange;
 }  // namespace vestrix::config
 
 namespace vestrix::ui {
@@ -201,6 +202,8 @@ class TFMain : public QWidget,
   void selectChoice(const protocol::Parameter& parameter, int position) override;
   void measurementReceived(const protocol::MeasurementSample& sample) override;
   void valueReplied(const protocol::ParameterValue& value) override;
+  void keepConfigChange(const config::ConfigChange& change);
+  void keepSealedBatch(const QString& folder, const QString& serial);
   // The road to the instrument, through CommandBuffer.
   void sendRequest(std::uint8_t code) override;
   void sendCommand(const protocol::Command& command) override;

@@ -1,3 +1,4 @@
+#include "app/audit_keeping.h"
 #include "app/main_window.h"
 #include "app/program_settings_page.h"
 #include "config/ui/config_page.h"
@@ -8,6 +9,7 @@
 #include "record/ui/acquisition_page.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTimer>
 
 // The handlers named after the window's controls and components, and the
@@ -85,6 +87,25 @@ void TFMain::selectChoice(const protocol::Parameter& parameter, int position) {
 
 void TFMain::valueReplied(const protocol::ParameterValue& value) {
   if (value.parameter->readCode == protocol::kTensUnitRead) TabSheet2->setUnit(link_->unit());
+}
+
+// Every change sent from the configuration page to the instrument goes to
+// the audit log; one the log could not keep is said at once.
+void TFMain::keepConfigChange(const config::ConfigChange& change) {
+  hid::HidDevice* instrument = link_->instrument();
+  if (instrument == nullptr || !link_->connected()) return;  // nothing left the PC
+  const QString serial = QString::fromStdU16String(instrument->SerialNumber());
+  if (const std::optional<QString> failed =
+          KeepConfigChange(ConfigFilePath, change, serial, QDateTime::currentMSecsSinceEpoch())) {
+    setStatusText(0, LookupMessage(QStringLiteral("IDS_AUDIT_NOT_KEPT")).arg(change.parameter, *failed));
+  }
+}
+
+void TFMain::keepSealedBatch(const QString& folder, const QString& serial) {
+  if (const std::optional<QString> failed =
+          KeepSealedBatch(ConfigFilePath, folder, serial, QDateTime::currentMSecsSinceEpoch())) {
+    setStatusText(0, LookupMessage(QStringLiteral("IDS_AUDIT_NOT_KEPT")).arg(folder, *failed));
+  }
 }
 
 bool TFMain::measuring() { return DataTimer->isActive(); }

@@ -4,9 +4,9 @@
 
 namespace vestrix::audit {
 
-// This program as a record names it: the user logged in (from the
-// environment the system gives every program: USER, or USERNAME on
-// Windows), the host's name, the program and its version.
+// This program as a record names it: the user the system runs it for (or,
+// where it says none, the environment's USER or USERNAME), the host's name,
+// the program and its version.
 Origin CurrentOrigin(const QString& program, const QString& version);
 
 }  // namespace vestrix::audit

@@ -94,9 +94,9 @@ std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why) {
   record.previous = text("previous").toLatin1();
   record.hash = hash;
   if (!IsHash(record.previous)) return fail("does not read as an audit record");
-  // Written again from what was read, it must be the very line: an edit
-  // that keeps the JSON's meaning (a space, an escape) is an edit too.
-  if (RecordLine(record.time, record.origin, record.entry, record.previous) != line) {
+  // The hash of the bytes as they stand: an edit that keeps the JSON's
+  // meaning (a space, an escape) is an edit too.
+  if (Sha256Hex(line.left(at) + '}') != hash) {
     return fail("is not as it was written (its hash does not match its content)");
   }
   return record;

@@ -13,8 +13,8 @@ int ActionCommand(CommandContext& context) {
   InstrumentSession& session = context.connect();
   const bool acted = session.act(code);
   // Kept whether the instrument answered or not: it may have acted.
-  const bool kept = KeepAuditRecord(context, {QStringLiteral("action"), QString(), QString::fromStdString(name),
-                                              QString(), QString(), acted, QString()});
+  const bool kept = KeepAuditRecord(context, {QStringLiteral("action"), QString::fromStdString(context.deviceSerial()),
+                                              QString::fromStdString(name), QString(), QString(), acted, QString()});
   if (!acted) throw NoReplyEnd(session, "no reply from the instrument within one second (" + name + ")");
   context.print(name == "tare" ? "tared" : name == "calibrate" ? "calibrated" : "minimum and maximum reset");
   return kept ? kDone : kOutputFailed;

@@ -6,8 +6,7 @@
 
 namespace vestrix::cli {
 
-bool KeepAuditRecord(CommandContext& context, audit::AuditEntry entry) {
-  if (entry.serial.isEmpty()) entry.serial = QString::fromStdString(context.deviceSerial());
+bool KeepAuditRecord(CommandContext& context, const audit::AuditEntry& entry) {
   const QString path = audit::AuditLogPathBeside(context.settingsFile());
   const audit::Origin origin =
       audit::CurrentOrigin(QStringLiteral("vestrix-cli"), QString::fromStdString(options::kVersion));
@@ -19,10 +18,10 @@ bool KeepAuditRecord(CommandContext& context, audit::AuditEntry entry) {
   return true;
 }
 
-audit::AuditEntry WriteEntry(const std::string& parameter, const std::string& held, const std::string& sent,
-                             bool readBack) {
+audit::AuditEntry WriteEntry(CommandContext& context, const std::string& parameter, const std::string& held,
+                             const std::string& sent, bool readBack) {
   return {QStringLiteral("write"),
-          QString(),
+          QString::fromStdString(context.deviceSerial()),
           QString::fromStdString(parameter),
           QString::fromStdString(held),
           QString::fromStdString(sent),

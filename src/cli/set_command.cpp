@@ -236,8 +236,8 @@ int Restore(CommandContext& context, const std::string& path) {
       const bool same = SameValue(back.back(), wanted[i]);
       if (!same) code = kCheckFailed;
       journal.confirmed(wanted[i].parameter->name);
-      if (!KeepAuditRecord(context,
-                           WriteEntry(wanted[i].parameter->name, ValueWords(held[i]), ValueWords(wanted[i]), same)) &&
+      if (!KeepAuditRecord(context, WriteEntry(context, wanted[i].parameter->name, ValueWords(held[i]),
+                                               ValueWords(wanted[i]), same)) &&
           code == kDone) {
         code = kOutputFailed;
       }
@@ -296,7 +296,7 @@ int SetCommand(CommandContext& context) {
   const protocol::ParameterValue back = ReadParameters(session, {&parameter}).front();
   context.print("reads back " + ValueWords(back));
   const bool same = SameValue(back, SentValue(parameter, write.command));
-  const bool kept = KeepAuditRecord(context, WriteEntry(parameter.name, ValueWords(held), write.sent, same));
+  const bool kept = KeepAuditRecord(context, WriteEntry(context, parameter.name, ValueWords(held), write.sent, same));
   if (!same) {
     throw CommandEnd{kCheckFailed,
                      std::string(parameter.name) + " reads back " + ValueWords(back) + ", not " + write.sent};

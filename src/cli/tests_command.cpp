@@ -1,8 +1,10 @@
+#include "batch/batch_manifest.h"
 #include "capture/capture_rules.h"
 #include "capture/capture_run.h"
 #include "capture/report_data.h"
 #include "capture/results_file.h"
 #include "capture/rule_sets.h"
+#include "cli/audit_trail.h"
 #include "cli/batch_options.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
@@ -22,6 +24,9 @@
 #include "record/recorder.h"
 #include "settings/ini_file.h"
 #include "settings/settings_keys.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -319,9 +324,17 @@ int TestsCommand(CommandContext& context) {
       throw CommandEnd{kOutputFailed, *failure};
     }
   }
+  bool auditLost = false;
   if (sealing) {
     // Its path, the last line on standard error, for a script to take.
     const std::string folder = SealTestsBatch(context, *sealing, data, used, language);
+    // The sealed batch in the audit log, by its manifest's hash.
+    const QString sealed = QString::fromStdString(folder);
+    const std::optional<QByteArray> manifest =
+        batch::FileSha256(QDir(sealed).filePath(QString::fromLatin1(batch::kManifestName)));
+    auditLost = !KeepAuditRecord(
+        context, {QStringLiteral("batch"), data.header.serial, QFileInfo(sealed).fileName(), QString(), QString(),
+                  std::nullopt, QStringLiteral("SHA256SUMS ") + QString::fromLatin1(manifest.value_or("?"))});
     context.note("the batch is sealed in the folder on the next line (vestrix-cli verify-batch checks it)");
     std::fputs((folder + "\n").c_str(), env.err);
     std::fflush(env.err);
@@ -334,7 +347,7 @@ int TestsCommand(CommandContext& context) {
     throw CommandEnd{kNothingJudged, batch.tests == 0 ? "no test was judged: no test was captured"
                                                       : "no test was judged: every test was interrupted"};
   }
-  return kDone;
+  return auditLost ? kOutputFailed : kDone;
 }
 
 }  // namespace vestrix::cli

@@ -197,6 +197,7 @@ constexpr TextRow kMessages[] = {
     {"IDS_BATCH_SEALING", "Pieczętowanie partii w %1…", "Sealing the batch in %1…"},
     {"IDS_BATCH_FAILED_ON", "Test %1: NIEZGODNY, poza granicami: %2", "Test %1 FAILED on its %2"},
     {"IDS_BATCH_SEALED", "Partia zapieczętowana w %1", "Batch sealed in %1"},
+    {"IDS_AUDIT_NOT_KEPT", "Dziennik zmian nie zapisał zmiany %1: %2", "The audit log did not keep %1: %2"},
     {"IDS_BATCH_NOT_SEALED", "Partii nie zapieczętowano: %1; testy są w %2",
      "Batch not sealed: %1; its tests are in %2"},
     {"IDS_BATCH_BUSY", "Poczekaj: poprzednia partia jest jeszcze pieczętowana",

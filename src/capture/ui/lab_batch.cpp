@@ -210,6 +210,8 @@ void LabBatch::reportDrawn(const QByteArray& pdf) {
   if (result.error.isEmpty()) {
     if (!s.journal.isEmpty()) QFile::remove(s.journal);
     say(text("IDS_BATCH_SEALED").arg(result.folder), result.folder);
+    const capture::ReportHeader& header = s.batch.data.header;
+    if (onSealed) onSealed(result.folder, header.source.isEmpty() ? header.serial : QString());
   } else {
     say(text("IDS_BATCH_NOT_SEALED").arg(result.error, s.journal.isEmpty() ? QStringLiteral("–") : s.journal),
         s.journal);

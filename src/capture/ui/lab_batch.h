@@ -43,6 +43,9 @@ class LabBatch : public QObject {
   // above); none: the folder holds no report.
   std::function<chart::ReportJob::Drawing(ReportData data)> reportDrawing;
   std::function<std::int64_t()> wallClockMs;
+  // A batch sealed whole: its folder and the instrument's serial number
+  // ("" for tests of a reviewed file), for the audit log.
+  std::function<void(const QString& folder, const QString& serial)> onSealed;
 
   // Where the journal is kept ("" for nowhere: a batch then lives only as
   // long as the window).

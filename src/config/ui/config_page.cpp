@@ -152,20 +152,36 @@ const ParameterRow& ConfigPage::row(const protocol::Parameter& parameter) const 
 }
 
 void ConfigPage::showValue(const protocol::Parameter& parameter, const QString& text) {
+  held_[&parameter] = text;
   if (ui::NumberEdit* edit = row(parameter).edit) edit->showValue(text);
 }
 
 void ConfigPage::selectChoice(const protocol::Parameter& parameter, int position) {
   QComboBox* list = row(parameter).list;
   if (list == nullptr) return;
+  const bool listed = position >= 0 && position < parameter.choices.count();
+  held_[&parameter] = listed ? QString::fromStdString(parameter.choices.text(position))
+                             : QStringLiteral("(%1)").arg(position + parameter.indexOffset());
   list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
 
 void ConfigPage::read(const protocol::Parameter& parameter) { port_.sendRequest(parameter.readCode); }
 
-void ConfigPage::tare() { port_.sendRequest(protocol::kTaring); }
+void ConfigPage::tare() {
+  port_.sendRequest(protocol::kTaring);
+  if (onChange) onChange({QStringLiteral("tare"), true, {}, {}});
+}
 
-void ConfigPage::calibrateInput() { port_.sendRequest(protocol::kInputCalibration); }
+void ConfigPage::calibrateInput() {
+  port_.sendRequest(protocol::kInputCalibration);
+  if (onChange) onChange({QStringLiteral("calibrate"), true, {}, {}});
+}
+
+void ConfigPage::changed(const protocol::Parameter& parameter, const QString& sent) {
+  if (!onChange) return;
+  const auto held = held_.find(&parameter);
+  onChange({QString::fromLatin1(parameter.name), false, held == held_.end() ? QString() : held->second, sent});
+}
 
 void ConfigPage::editClicked(ui::NumberEdit* box) { box->setInvalid(false); }
 
@@ -178,6 +194,9 @@ void ConfigPage::send(ui::NumberEdit* box, const EditWrite& write) {
   }
   box->showValue(write.text);
   port_.sendCommand(*write.command);
+  for (const ParameterRow& r : rows_) {
+    if (r.edit == box) changed(*r.parameter, write.text);
+  }
 }
 
 void ConfigPage::writeFloat(ui::NumberEdit* box, std::uint8_t writeCode, float upper, float lower) {
@@ -193,6 +212,13 @@ void ConfigPage::writeRatedCapacity() {
 void ConfigPage::writeList(QComboBox* list, std::uint8_t writeCode, int offset) {
   if (const std::optional<protocol::Command> command = EncodeListWrite(writeCode, list->currentIndex(), offset)) {
     port_.sendCommand(*command);
+    const int position = list->currentIndex();
+    for (const ParameterRow& r : rows_) {
+      if (r.list != list) continue;
+      changed(*r.parameter, position < r.parameter->choices.count()
+                                ? QString::fromStdString(r.parameter->choices.text(position))
+                                : QStringLiteral("(%1)").arg(position + offset));
+    }
   }
 }
 

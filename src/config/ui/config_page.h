@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QComboBox;
@@ -29,6 +30,16 @@ struct ParameterRow {
   QComboBox* list = nullptr;       // list parameters
   QToolButton* readButton = nullptr;
   QToolButton* writeButton = nullptr;
+};
+
+// A change the page sent to the instrument, for the audit log: a write
+// (the value the instrument last replied, empty when it was never read, and
+// the one sent) or an action (tare, calibrate).
+struct ConfigChange {
+  QString parameter;
+  bool action = false;
+  QString held;
+  QString sent;
 };
 
 // The "Device configuration" page: six group boxes of parameter rows made
@@ -79,16 +90,22 @@ class ConfigPage : public QWidget, public ui::WindowPage {
     std::function<void(ui::NumberEdit*)> editClicked;
   };
   Handlers handlers;
+  // Each change sent, once it has left for the instrument.
+  std::function<void(const ConfigChange&)> onChange;
 
  private:
   void build();
   void wire(const ParameterRow& row);
   void send(ui::NumberEdit* box, const EditWrite& write);
+  void changed(const protocol::Parameter& parameter, const QString& sent);
 
   protocol::CommandPort& port_;
   QChar separator_ = QLatin1Char('.');
   std::vector<ParameterRow> rows_;
   std::vector<QGroupBox*> groupBoxes_;  // by ParameterGroup
+  // What the instrument last replied, by parameter: the edit box shows what
+  // is typed as well.
+  std::map<const protocol::Parameter*, QString> held_;
   QPushButton* taringButton_ = nullptr;
   QPushButton* calibrationButton_ = nullptr;
 };

@@ -2,8 +2,10 @@
 // journalled test by test, sealed into a folder that checks; a change of
 // the rules asked for gives two batches, each judged by one set of rules;
 // an unfinished batch comes back after the window is gone.
+#include "audit/audit_log.h"
 #include "batch/batch_folder.h"
 #include "batch/batch_journal.h"
+#include "batch/batch_manifest.h"
 #include "chart/ui/capture_fixture.h"
 #include "files/small_file.h"
 #include "ui/number_edit.h"
@@ -98,6 +100,20 @@ TEST_F(LabBatchTest, StartedJournalledSealedAndChecked) {
   // Sealed: nothing of it is left to offer back.
   EXPECT_FALSE(QFileInfo::exists(journal()));
   EXPECT_EQ(QDir(QFileInfo(journal()).absolutePath()).entryList({QStringLiteral("*.jsonl")}), QStringList());
+  // The sealed folder in the audit log, by its manifest's hash.
+  std::vector<audit::AuditRecord> records;
+  audit::ReadLog(audit::AuditLogPathBeside(captureSettings->path()),
+                 [&](const QByteArray& line, const QString&, qint64) {
+                   QString why;
+                   records.push_back(*audit::ReadRecord(line, &why));
+                   return true;
+                 });
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].entry.event, QStringLiteral("batch"));
+  EXPECT_EQ(records[0].entry.parameter, QFileInfo(sealed.front()).fileName());
+  EXPECT_EQ(records[0].entry.detail,
+            QStringLiteral("SHA256SUMS ") +
+                QString::fromLatin1(*batch::FileSha256(sealed.front() + QStringLiteral("/SHA256SUMS"))));
 }
 
 // The upper limit changed in the middle of a batch, the change agreed to:

@@ -3,6 +3,7 @@
 // instrument receives.
 #include "config/ui/config_page.h"
 
+#include "audit/audit_log.h"
 #include "measure/ui/display_page.h"
 #include "protocol/codecs.h"
 #include "protocol/message_codes.h"
@@ -317,6 +318,34 @@ TEST_F(ConfigPageTest, NotConnectedActionsSendNothingWhileWritesStillRewrite) {
   row("BoxTrigerStart").writeButton->click();
   EXPECT_EQ(row("BoxTrigerStart").edit->text(), "10000.0000");
   EXPECT_TRUE(keyboard->outputReports().empty());
+  // Nothing reached an instrument: nothing for the audit log.
+  EXPECT_FALSE(QFile::exists(audit::AuditLogPathBeside(settings.path())));
+}
+
+// Each write and action sent leaves one record in the audit log beside the
+// settings: the value the instrument last replied and the one sent.
+TEST_F(ConfigPageTest, EveryChangeSentIsKeptInTheAuditLog) {
+  startConnected();
+  deliver(Float(31, 1.0f));
+  row("BoxTensConst").edit->setText("2.5");
+  row("BoxTensConst").writeButton->click();
+  row("BoxModbusBr").list->setCurrentText("115200");
+  row("BoxModbusBr").writeButton->click();
+  window->TabSheet4->taringButton()->click();
+  std::vector<audit::AuditRecord> records;
+  audit::ReadLog(audit::AuditLogPathBeside(settings.path()), [&](const QByteArray& line, const QString&, qint64) {
+    QString why;
+    records.push_back(*audit::ReadRecord(line, &why));
+    return true;
+  });
+  ASSERT_EQ(records.size(), 3u);
+  const QString serial = QString::fromStdU16String(window->ActiveDevice()->SerialNumber());
+  using E = audit::AuditEntry;
+  EXPECT_EQ(records[0].entry, (E{"write", serial, "TensConst", "1.0000", "2.5000", std::nullopt, {}}));
+  EXPECT_EQ(records[1].entry, (E{"write", serial, "ModbusBr", "", "115200", std::nullopt, {}}));
+  EXPECT_EQ(records[2].entry, (E{"action", serial, "tare", "", "", std::nullopt, {}}));
+  EXPECT_EQ(records[0].origin.program, "vestrix-pc");
+  EXPECT_TRUE(audit::VerifyLog(audit::AuditLogPathBeside(settings.path())).intact());
 }
 
 // Every parameter written, read back through the instrument, shown again.
