@@ -128,6 +128,7 @@ void TFMain::wirePages() {
       .calibrateInput = [this] { BitBtn5Click(); },
       .editClicked = [this](ui::NumberEdit* box) { BoxTensConstClick(box); }};
   TabSheet4->onChange = [this](const config::ConfigChange& change) { keepConfigChange(change); };
+  TabSheet4->onAuditLog = [this] { showAuditLog(); };
   TabSheet2->labBatch().onSealed = [this](const QString& folder, const QString& serial) {
     keepSealedBatch(folder, serial);
   };

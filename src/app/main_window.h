@@ -33,6 +33,7 @@ class QTimer;
 namespace vestrix::config {
 class ConfigPage;
 struct ConfigChange;
+struct AuditLogWords;
 }  // namespace vestrix::config
 
 namespace vestrix::ui {
@@ -204,6 +205,9 @@ class TFMain : public QWidget,
   void valueReplied(const protocol::ParameterValue& value) override;
   void keepConfigChange(const config::ConfigChange& change);
   void keepSealedBatch(const QString& folder, const QString& serial);
+  // The audit log beside the settings, for the instrument connected.
+  void showAuditLog();
+  config::AuditLogWords auditLogWords() const;
   // The road to the instrument, through CommandBuffer.
   void sendRequest(std::uint8_t code) override;
   void sendCommand(const protocol::Command& command) override;

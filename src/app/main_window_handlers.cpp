@@ -1,6 +1,8 @@
 #include "app/audit_keeping.h"
 #include "app/main_window.h"
 #include "app/program_settings_page.h"
+#include "audit/audit_log.h"
+#include "config/ui/audit_log_dialog.h"
 #include "config/ui/config_page.h"
 #include "device/command_sender.h"
 #include "device/instrument_texts.h"
@@ -106,6 +108,32 @@ void TFMain::keepSealedBatch(const QString& folder, const QString& serial) {
           KeepSealedBatch(ConfigFilePath, folder, serial, QDateTime::currentMSecsSinceEpoch())) {
     setStatusText(0, LookupMessage(QStringLiteral("IDS_AUDIT_NOT_KEPT")).arg(folder, *failed));
   }
+}
+
+config::AuditLogWords TFMain::auditLogWords() const {
+  const auto text = [this](const char* id) { return LookupMessage(QString::fromLatin1(id)); };
+  const QStringList dialog = text("TXT_AUDIT_DIALOG").split(u';');
+  return {dialog.value(0),
+          dialog.value(1),
+          dialog.value(2),
+          text("TXT_AUDIT_COLUMNS").split(u';'),
+          text("TXT_AUDIT_CONFIRMED").split(u';'),
+          text("TXT_AUDIT_HOLDS"),
+          text("TXT_AUDIT_NONE"),
+          text("TXT_AUDIT_BROKEN_UNREADABLE"),
+          text("TXT_AUDIT_BROKEN_EDITED"),
+          text("TXT_AUDIT_BROKEN_ORDER"),
+          text("TXT_AUDIT_BROKEN_MISSING"),
+          text("TXT_AUDIT_UNREADABLE"),
+          text("TXT_AUDIT_SHOWN_LAST")};
+}
+
+void TFMain::showAuditLog() {
+  hid::HidDevice* instrument = link_->instrument();
+  const QString serial =
+      instrument != nullptr && link_->connected() ? QString::fromStdU16String(instrument->SerialNumber()) : QString();
+  config::AuditLogDialog dialog(audit::AuditLogPathBeside(ConfigFilePath), serial, auditLogWords(), this);
+  dialog.exec();
 }
 
 bool TFMain::measuring() { return DataTimer->isActive(); }

@@ -6,15 +6,18 @@ bool ChainVerifier::feed(const QByteArray& line, const QString& file, qint64 lin
   if (broken_) return false;
   ++records_;
   QString why;
-  const std::optional<AuditRecord> record = ReadRecord(line, &why);
+  RecordFault fault = RecordFault::Unreadable;
+  const std::optional<AuditRecord> record = ReadRecord(line, &why, &fault);
   if (!record) {
-    broken_ = ChainBreak{records_, file, lineNumber, why};
+    broken_ = ChainBreak{records_, file, lineNumber, why,
+                         fault == RecordFault::Edited ? ChainBreak::Kind::Edited : ChainBreak::Kind::Unreadable};
     return false;
   }
   if (record->previous != last_) {
     broken_ = ChainBreak{records_, file, lineNumber,
                          QStringLiteral("does not follow the record before it (a record was removed, moved or "
-                                        "edited before it)")};
+                                        "edited before it)"),
+                         ChainBreak::Kind::NotFollowing};
     return false;
   }
   last_ = record->hash;
@@ -23,7 +26,8 @@ bool ChainVerifier::feed(const QByteArray& line, const QString& file, qint64 lin
 
 void ChainVerifier::missing(const QString& file) {
   if (broken_) return;
-  broken_ = ChainBreak{records_ + 1, file, 0, QStringLiteral("is missing from the log's files")};
+  broken_ = ChainBreak{records_ + 1, file, 0, QStringLiteral("is missing from the log's files"),
+                       ChainBreak::Kind::MissingFile};
 }
 
 }  // namespace vestrix::audit

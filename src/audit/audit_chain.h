@@ -12,10 +12,16 @@ namespace vestrix::audit {
 // Where a chain breaks: the record (counted from 1 over the whole log), the
 // file and line that hold it, and why.
 struct ChainBreak {
+  // What broke it: a line that is no record, a record edited, one that
+  // does not follow the one before (a record removed, moved or rewritten
+  // before it), a file of the log missing.
+  enum class Kind { Unreadable, Edited, NotFollowing, MissingFile };
+
   qint64 record = 0;
   QString file;
   qint64 line = 0;
   QString reason;
+  Kind kind = Kind::Unreadable;
 };
 
 // The records of a log checked in order: each reads as a record, as it was

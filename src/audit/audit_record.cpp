@@ -60,9 +60,10 @@ QByteArray RecordLine(const QByteArray& time, const Origin& origin, const AuditE
   return line + ",\"hash\":\"" + hash + "\"}";
 }
 
-std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why) {
-  const auto fail = [why](const char* text) {
+std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why, RecordFault* fault) {
+  const auto fail = [why, fault](const char* text, RecordFault kind = RecordFault::Unreadable) {
     *why = QString::fromLatin1(text);
+    if (fault != nullptr) *fault = kind;
     return std::nullopt;
   };
   if (line.size() > kMaxLine) return fail("is too long for an audit record");
@@ -97,7 +98,7 @@ std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why) {
   // The hash of the bytes as they stand: an edit that keeps the JSON's
   // meaning (a space, an escape) is an edit too.
   if (Sha256Hex(line.left(at) + '}') != hash) {
-    return fail("is not as it was written (its hash does not match its content)");
+    return fail("is not as it was written (its hash does not match its content)", RecordFault::Edited);
   }
   return record;
 }

@@ -58,10 +58,14 @@ QByteArray Genesis();
 QByteArray RecordLine(const QByteArray& time, const Origin& origin, const AuditEntry& entry,
                       const QByteArray& previous);
 
+// Why a line is no record as written: it does not read as one, or its
+// bytes are not those its hash was made of.
+enum class RecordFault { Unreadable, Edited };
+
 // A line read back as a record, checked on its own: it reads as a record,
-// is in the form it was written in, and its hash is that of its content.
-// nullopt with *why otherwise (whether it follows the one before is the
-// chain's to check).
-std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why);
+// and its hash is that of its bytes. nullopt with *why (and *fault, when
+// asked) otherwise; whether it follows the one before is the chain's to
+// check.
+std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why, RecordFault* fault = nullptr);
 
 }  // namespace vestrix::audit

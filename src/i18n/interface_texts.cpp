@@ -122,6 +122,8 @@ constexpr Row kCaptions[] = {
     {"CaptureNewBatch", "Nowa partia…", "New batch…"},
     {"CaptureMethods", "Metody…", "Methods…"},
     {"CaptureFinishBatch", "Zakończ partię", "Finish batch"},
+    // The configuration page's way to its audit log.
+    {"AuditLogButton", "Dziennik zmian…", "Audit log…"},
 };
 
 // Font names.

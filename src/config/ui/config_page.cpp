@@ -74,6 +74,9 @@ ConfigPage::ConfigPage(protocol::CommandPort& port, QWidget* parent) : QWidget(p
   for (const ParameterRow& r : rows_) wire(r);
   connect(taringButton_, &QPushButton::clicked, this, [this] { handlers.tare(); });
   connect(calibrationButton_, &QPushButton::clicked, this, [this] { handlers.calibrateInput(); });
+  connect(auditLogButton_, &QPushButton::clicked, this, [this] {
+    if (onAuditLog) onAuditLog();
+  });
 }
 
 void ConfigPage::build() {
@@ -118,6 +121,9 @@ void ConfigPage::build() {
   ui::PlaceLabel(this, "Label47", QStringLiteral("- save to device"), 403, 486);
   GlyphButton(this, "SpeedButton51", read, 374, 510);
   ui::PlaceLabel(this, "Label51", QStringLiteral("- read from device"), 403, 513);
+  // Below the legend, in the analog group's column.
+  auditLogButton_ = ui::Place<QPushButton>(this, "AuditLogButton", 322, 538, kActionWidth, kActionHeight);
+  auditLogButton_->setText(QStringLiteral("Audit log…"));
 }
 
 void ConfigPage::wire(const ParameterRow& r) {

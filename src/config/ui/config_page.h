@@ -62,6 +62,7 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   QGroupBox* groupBox(ParameterGroup group) const;
   QPushButton* taringButton() const { return taringButton_; }
   QPushButton* calibrationButton() const { return calibrationButton_; }
+  QPushButton* auditLogButton() const { return auditLogButton_; }
 
   // A reply's text into the parameter's edit box.
   void showValue(const protocol::Parameter& parameter, const QString& text);
@@ -92,6 +93,8 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   Handlers handlers;
   // Each change sent, once it has left for the instrument.
   std::function<void(const ConfigChange&)> onChange;
+  // The audit log asked for (the window shows it).
+  std::function<void()> onAuditLog;
 
  private:
   void build();
@@ -108,6 +111,7 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   std::map<const protocol::Parameter*, QString> held_;
   QPushButton* taringButton_ = nullptr;
   QPushButton* calibrationButton_ = nullptr;
+  QPushButton* auditLogButton_ = nullptr;
 };
 
 }  // namespace vestrix::config
