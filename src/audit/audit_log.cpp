@@ -121,7 +121,12 @@ std::optional<QString> AppendRecord(const QString& path, const Origin& origin, c
                                     std::int64_t wallMs, const AppendOptions& options) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options.lockWaitMs);
-  for (;;) {
+  for (bool again = false;; again = true) {
+    // Another program rotating the log, or a log changed under it, is
+    // waited for no longer than a held lock.
+    if (again && Clock::now() >= deadline) {
+      return QDir::toNativeSeparators(path) + QStringLiteral(" keeps changing while it is appended to");
+    }
     const std::vector<int> numbers = FileNumbers(path);
     const int number = numbers.empty() ? 1 : numbers.back();
     const QString file = NumberedFile(path, number);
@@ -150,7 +155,7 @@ std::optional<QString> AppendRecord(const QString& path, const Origin& origin, c
     const std::optional<fs::Facts> now = fs::FactsOfPath(file, &gone);
     facts = fs::FactsOf(fd);
     const bool moved = !now || !facts || now->device != facts->device || now->inode != facts->inode;
-    if (moved || QFileInfo::exists(NumberedFile(path, number + 1))) {
+    if (moved || FileNumbers(path).back() > number) {
       fs::Close(fd);
       continue;
     }

@@ -143,6 +143,13 @@ TEST_F(AuditLog, WhatCannotBeWrittenIsSaidAndLeavesNothing) {
   EXPECT_TRUE(AppendRecord(path(), kOrigin, Write(0), 1796900000000));
 }
 
+TEST_F(AuditLog, AFolderWhereTheNextFileWouldGoIsSaidNotLoopedOn) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("vestrix-audit.2.log")));
+  append(2);  // below the size: the folder is not in the way
+  EXPECT_TRUE(AppendRecord(path(), kOrigin, Write(2), 1796900000000, AppendOptions{100, 50}));
+  EXPECT_EQ(VerifyLog(path()).records, 2);
+}
+
 TEST_F(AuditLog, ALogHeldTooLongIsSaidNotWaitedFor) {
   append(1);
   const record::files::Opened other = record::files::OpenForAppend(path());
