@@ -6,6 +6,8 @@
 #include "audit/audit_chain.h"
 #include "audit/audit_record.h"
 
+#include <QList>
+
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
