@@ -186,7 +186,7 @@ constexpr TextRow kMessages[] = {
      "%1 testów zebranych dotąd jest w innej jednostce: ze zmianą jednostki wyniki zaczną się od nowa. Kontynuować?",
      "The %1 tests taken so far are in another unit: with the unit changed the results start anew. Go on?"},
     {"IDS_BATCH_NOT_CONVERTED", "Przyrząd nie podał jednostki: siła nie jest przeliczana na %1",
-     "The instrument has not said its unit: the force is not converted to %1"},
+     "The instrument said no unit: the force is not converted to %1"},
     {"TXT_BATCH_RULES_CHANGE",
      "Zmiana reguł zamyka partię %1: zostanie zapieczętowana, a nowa partia zacznie się z nowymi regułami. "
      "Kontynuować?",
