@@ -1,6 +1,6 @@
 #include "capture/batch_record.h"
 
-#include "capture/specimen_numbering.h"
+#include "capture/specimen_ids.h"
 
 namespace vestrix::capture {
 

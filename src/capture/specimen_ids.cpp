@@ -1,4 +1,4 @@
-#include "capture/specimen_numbering.h"
+#include "capture/specimen_ids.h"
 
 namespace vestrix::capture {
 
