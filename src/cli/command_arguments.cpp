@@ -27,7 +27,9 @@ const std::string kExitCodes =
     "     that never reached the record file, points that never reached the database, or a\n"
     "     change the audit log could not keep\n"
     "  7  the database refused the data\n"
-    "  8  tests: no test was judged (none was captured, or every one was interrupted)\n";
+    "  8  tests: no test was judged (none was captured, or every one was interrupted)\n"
+    "  9  check-calibration: the verification did not finish (interrupted, the input ended, or a\n"
+    "     reading never settled); it is kept, and --resume goes on with it\n";
 
 const std::vector<OptionSpec> kCommon = {
     {"--device", "NAME",
@@ -36,8 +38,9 @@ const std::vector<OptionSpec> kCommon = {
      "are plugged in; followed across a replug"},
     {"--demo", "", "a simulated instrument instead of the hardware"},
     {"--signal", "SIGNAL",
-     "with --demo: 'wave' (the default), 'tests' (a series of pull tests) or 'spring' (the tests "
-     "pulling a spring, the counter the crosshead's travel, 100 counts a mm)"},
+     "with --demo: 'wave' (the default), 'tests' (a series of pull tests), 'spring' (the tests "
+     "pulling a spring, the counter the crosshead's travel, 100 counts a mm) or 'verification:E' "
+     "(the loads check-calibration asks for, read with a gain error of E %, default 0.30)"},
     {"--decimal", "point|comma",
      "the decimal separator of text, CSV, record and test lines (default: the user's locale's)"},
     {"--utc", "", "ISO 8601 times (JSON, backups, test results) in UTC, not with the zone's offset"},
@@ -210,6 +213,36 @@ std::vector<CommandSpec> MakeCommands() {
        "Needs no instrument. Says that every file matches (exit 0), or names each file that\n"
        "differs, is missing or was added (exit 1). The manifest, SHA256SUMS, is also what\n"
        "'sha256sum -c SHA256SUMS' checks in the folder."},
+      {"check-calibration",
+       "",
+       0,
+       0,
+       "verify the force input against reference loads, with its certificate",
+       {{"--range", "F", "the largest load, in the instrument's unit"},
+        {"--points", "LIST", "the loads in % of the range, at least 5 (default 0,20,40,60,80,100)"},
+        {"--series", "N", "increasing series (default 3)"},
+        {"--decreasing", "", "a decreasing series after the last increasing one"},
+        {"--class", "C", "the class to judge against (default 1; the table: 0.5, 1, 2, 3)"},
+        {"--operator", "NAME", "who verifies"},
+        {"--reference", "TEXT", "the reference equipment (a force standard, weights)"},
+        {"--reference-serial", "TEXT", "its serial number"},
+        {"--reference-certificate", "TEXT", "its certificate"},
+        {"--uncertainty", "PERCENT", "its uncertainty, in % of the load (default 0)"},
+        {"--temperature", "C", "the temperature, in degrees Celsius"},
+        {"--certificate", "FILE.pdf", "write the certificate, and the raw readings beside it (FILE.csv)"},
+        {"--language", "pl|en", "the certificate's language (default: the window's)"},
+        {"--yes", "", "take each point as soon as it is steady, asking nothing"},
+        {"--point-timeout", "SECONDS", "end (kept as incomplete) when a reading has not settled in this time (300)"},
+        {"--resume", "", "go on with the instrument's interrupted verification"},
+        {"--discard", "", "drop the instrument's interrupted verification and begin anew"}},
+       "For each step it says on standard error which load to apply, waits until the reading is\n"
+       "steady at it (never while it moves) and takes the mean of 50 samples; without --yes, Enter\n"
+       "starts each step and keeps its reading, 'r' reads again, 's' skips. Each series ends with\n"
+       "the instrument unloaded, for the zero error. The table of readings and errors (q, b, v and\n"
+       "f0 in %) goes to standard output; exit 1 when the class is not met. An interrupted\n"
+       "verification is kept (exit 9) and never gives a certificate. The verification is kept\n"
+       "beside the settings (verifications/SERIAL/) and in the audit log; the classes' limits\n"
+       "from vestrix-classes.json there, when a lab has edited them."},
       {"audit",
        "show | verify | path",
        1,

@@ -59,7 +59,7 @@ CommandContext::~CommandContext() {
 
 InstrumentSession& CommandContext::look() {
   if (session_) return *session_;
-  const sim::Signal signal = demoSignal();
+  const sim::DemoSignal signal = demoSignal();
   if (std::unique_ptr<SharedSession> shared = served()) {
     session_ = std::move(shared);
     link_ = session_->discover();
@@ -74,13 +74,13 @@ DeviceSession& CommandContext::lookAtDevices() {
   return devices(demoSignal());
 }
 
-sim::Signal CommandContext::demoSignal() const {
+sim::DemoSignal CommandContext::demoSignal() const {
   if (!args_.has("--demo")) {
     if (args_.has("--signal")) throw CommandEnd{kUsage, "--signal goes with --demo"};
-    return sim::Signal::Wave;
+    return {};
   }
   const std::string signal = args_.value("--signal").value_or("wave");
-  const std::optional<sim::Signal> named = sim::SignalNamed(signal);
+  const std::optional<sim::DemoSignal> named = sim::SignalNamed(signal);
   if (!named) throw CommandEnd{kUsage, "--signal is " + std::string(sim::kSignalNames) + ", not '" + signal + "'"};
   return *named;
 }
@@ -114,7 +114,8 @@ std::unique_ptr<SharedSession> CommandContext::served() {
   return shared;
 }
 
-DeviceSession& CommandContext::devices(sim::Signal signal) {
+DeviceSession& CommandContext::devices(const sim::DemoSignal& signal) {
+  if (args_.has("--demo")) demoLoad_ = signal.load;
   platform_ = args_.has("--demo") ? env_.demoPlatform(signal) : env_.systemPlatform();
   auto devices = std::make_unique<DeviceSession>(*platform_, wanted_);
   devices_ = devices.get();

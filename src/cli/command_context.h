@@ -90,11 +90,15 @@ class CommandContext {
   // The settings file of the window the program goes with.
   QString settingsFile() const;
 
+  // The load the simulated operator applies, when this program's own
+  // simulated instrument (--demo) is the one looked at; else none.
+  const std::shared_ptr<sim::DemoLoad>& demoLoad() const { return demoLoad_; }
+
  private:
-  sim::Signal demoSignal() const;
+  sim::DemoSignal demoSignal() const;
   // The session of the program serving the instrument, if one does.
   std::unique_ptr<SharedSession> served();
-  DeviceSession& devices(sim::Signal signal);
+  DeviceSession& devices(const sim::DemoSignal& signal);
 
   const Invocation& args_;
   ConsoleEnvironment& env_;
@@ -105,6 +109,7 @@ class CommandContext {
   DeviceSession* devices_ = nullptr;  // session_, when it is the devices'
   InstrumentSession::Link link_ = InstrumentSession::Link::NoInstrument;
   bool heard_ = false;
+  std::shared_ptr<sim::DemoLoad> demoLoad_;
 };
 
 }  // namespace vestrix::cli

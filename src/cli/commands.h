@@ -24,5 +24,7 @@ int MethodsCommand(CommandContext& context);
 int VerifyBatchCommand(CommandContext& context);
 // The audit log of the configuration's changes: show, verify, path.
 int AuditCommand(CommandContext& context);
+// The guided verification of the force input against reference loads.
+int CheckCalibrationCommand(CommandContext& context);
 
 }  // namespace vestrix::cli

@@ -28,7 +28,7 @@ struct ConsoleEnvironment {
 
   // The HID services of the system, and the simulated bus of --demo.
   std::function<std::unique_ptr<hid::Platform>()> systemPlatform;
-  std::function<std::unique_ptr<hid::Platform>(sim::Signal)> demoPlatform;
+  std::function<std::unique_ptr<hid::Platform>(const sim::DemoSignal&)> demoPlatform;
 
   // The PC's local clock (record lines), milliseconds since the epoch
   // (time-series points) and a clock that never goes back (time limits).

@@ -31,6 +31,7 @@ const std::map<std::string, Command> kRunners = {
     {"methods", MethodsCommand},
     {"verify-batch", VerifyBatchCommand},
     {"audit", AuditCommand},
+    {"check-calibration", CheckCalibrationCommand},
 };
 
 void Note(ConsoleEnvironment& environment, const std::string& line) {

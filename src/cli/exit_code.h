@@ -14,6 +14,7 @@ enum ExitCode : int {
                        // file; a closed pipe is not a failure
   kRefused = 7,        // the database refused the data
   kNothingJudged = 8,  // tests: no test was judged (none captured, or every one interrupted)
+  kIncomplete = 9,     // check-calibration: the verification did not finish; it is kept to be resumed
 };
 
 }  // namespace vestrix::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/report_data.h"
+#include "cli/command_context.h"
 
 #include <QChar>
 #include <QString>
@@ -10,10 +11,19 @@
 
 namespace vestrix::cli {
 
+// The language of a report or certificate: --language, else the window's
+// (1 Polish, 2 English). CommandEnd 2 for another.
+int ReportLanguage(const CommandContext& context);
+
 // Writes a test report through the report program (vestrix-report): the
 // data goes to its standard input. Nothing when the report was written;
 // otherwise why not, in one line.
 std::optional<std::string> WriteReport(const QString& program, const capture::ReportData& data, const QString& path,
                                        int language, QChar separator);
+
+// Writes a verification's certificate the same way: the verification
+// record (JSON) goes to the program's standard input.
+std::optional<std::string> WriteCertificate(const QString& program, const QByteArray& record, const QString& path,
+                                            int language, QChar separator);
 
 }  // namespace vestrix::cli

@@ -15,7 +15,7 @@ ConsoleEnvironment SystemEnvironment(std::function<std::unique_ptr<hid::Platform
   ConsoleEnvironment env;
   env.errIsTerminal = ::isatty(2) == 1;
   env.systemPlatform = std::move(systemPlatform);
-  env.demoPlatform = [](sim::Signal signal) { return sim::MakeDemoBus(signal); };
+  env.demoPlatform = [](const sim::DemoSignal& signal) { return sim::MakeDemoBus(signal); };
   env.localClock = clock::LocalClockNow;
   env.unixMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
   env.monotonicMs = clock::MonotonicMsNow;

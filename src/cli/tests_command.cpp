@@ -132,17 +132,6 @@ std::string Line(QByteArray resultsLine) {
   return resultsLine.toStdString();
 }
 
-// The language of the report: --language, else the window's.
-int ReportLanguage(const CommandContext& context) {
-  if (const std::optional<std::string> language = context.args().value("--language")) {
-    if (*language == "pl") return 1;
-    if (*language == "en") return 2;
-    throw CommandEnd{kUsage, "--language is 'pl' or 'en', not '" + *language + "'"};
-  }
-  const settings::IniFile file(context.settingsFile());
-  return std::get<int>(settings::Read(file, settings::Spec(settings::Key::Language)));
-}
-
 // The tests of a record file, as the Charts page's review takes them.
 struct FileTests {
   capture::ForceTestCapture capture;

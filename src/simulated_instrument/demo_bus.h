@@ -9,6 +9,6 @@ namespace vestrix::sim {
 
 // A simulated HID bus with one simulated VESTRIX instrument plugged in: a
 // program runs against it without the hardware.
-std::unique_ptr<hid::Platform> MakeDemoBus(Signal signal = Signal::Wave);
+std::unique_ptr<hid::Platform> MakeDemoBus(const DemoSignal& signal = {});
 
 }  // namespace vestrix::sim

@@ -5,6 +5,7 @@
 #include "protocol/parameter_table.h"
 
 #include <QDateTime>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +92,25 @@ std::optional<std::vector<std::uint8_t>> InstrumentModel::handle(const std::uint
   }
 }
 
+double InstrumentModel::verificationLoad(double t) {
+  const double target = load_ ? load_->applied() : 0.0;
+  const auto reached = [&] {
+    return loadFrom_ + (loadTarget_ - loadFrom_) * std::clamp((t - loadSince_) / kLoadingSeconds, 0.0, 1.0);
+  };
+  if (target != loadTarget_) {
+    loadFrom_ = reached();
+    loadTarget_ = target;
+    loadSince_ = t;
+  }
+  const double load = reached();
+  // A load cell's noise grows a little with the load.
+  const double amplitude = 0.0002 * std::abs(load) + 0.05;
+  std::uniform_real_distribution<double> noise(-amplitude, amplitude);
+  return load * (1 + gainError_) + noise(random_);
+}
+
 double InstrumentModel::rawLoad(double t) {
+  if (signal_ == Signal::Verification) return verificationLoad(t);
   std::uniform_real_distribution<double> noise(-noise_, noise_);
   const double jitter = noise_ > 0 ? noise(random_) : 0;
   if (signal_ == Signal::Wave) return 500 + 400 * std::sin(2 * std::numbers::pi * t / 8) + jitter;
@@ -104,11 +123,24 @@ double InstrumentModel::rawLoad(double t) {
   return jitter;  // broken: the load is gone at once
 }
 
-std::optional<Signal> SignalNamed(std::string_view name) {
-  if (name == "wave") return Signal::Wave;
-  if (name == "tests") return Signal::Tests;
-  if (name == "spring") return Signal::Spring;
-  return std::nullopt;
+std::optional<DemoSignal> SignalNamed(std::string_view name) {
+  if (name == "wave") return DemoSignal(Signal::Wave);
+  if (name == "tests") return DemoSignal(Signal::Tests);
+  if (name == "spring") return DemoSignal(Signal::Spring);
+  constexpr std::string_view verification = "verification";
+  if (name.substr(0, verification.size()) != verification) return std::nullopt;
+  DemoSignal chosen(Signal::Verification);
+  std::string_view rest = name.substr(verification.size());
+  if (rest.empty()) return chosen;
+  if (rest.front() != ':' || rest.size() == 1) return std::nullopt;
+  rest.remove_prefix(1);
+  // A gain error of -50 % to 50 %, with a point for its decimals.
+  const QString text = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+  bool ok = false;
+  const double percent = text.toDouble(&ok);
+  if (!ok || !std::isfinite(percent) || std::abs(percent) > 50 || text.contains(QLatin1Char(' '))) return std::nullopt;
+  chosen.gainErrorPercent = percent;
+  return chosen;
 }
 
 double InstrumentModel::counts(double t) const {

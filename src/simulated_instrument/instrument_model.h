@@ -1,11 +1,13 @@
 #pragma once
 
 #include "protocol/measurement_sample.h"
+#include "simulated_instrument/demo_load.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -27,14 +29,28 @@ struct InstrumentTime {
 // What the simulated load cell feels: a slow wave, or a series of pull
 // tests (rest, a ramp to a peak that varies from test to test, a sharp
 // break, rest), or the same tests on a test stand pulling a spring, the
-// counter an encoder on its crosshead that moves with the force.
-enum class Signal { Wave, Tests, Spring };
+// counter an encoder on its crosshead that moves with the force; or the
+// steady loads a verification asks for (the DemoLoad), read with a gain
+// error and a little noise.
+enum class Signal { Wave, Tests, Spring, Verification };
+
+// A signal with what it is given: the verification's gain error (in %) and
+// the load the operator applies.
+struct DemoSignal {
+  DemoSignal() = default;
+  DemoSignal(Signal s) : signal(s) {}  // NOLINT: a plain signal is a DemoSignal
+
+  Signal signal = Signal::Wave;
+  double gainErrorPercent = 0.30;
+  std::shared_ptr<DemoLoad> load = std::make_shared<DemoLoad>();
+};
 
 // A signal by the name the programs' --signal takes ("wave", "tests",
-// "spring"); nullopt for another.
-std::optional<Signal> SignalNamed(std::string_view name);
+// "spring", "verification" or "verification:E" with a gain error of E %);
+// nullopt for another.
+std::optional<DemoSignal> SignalNamed(std::string_view name);
 // Those names, as a sentence says them.
-constexpr const char* kSignalNames = "'wave', 'tests' or 'spring'";
+constexpr const char* kSignalNames = "'wave', 'tests', 'spring' or 'verification[:E]'";
 
 // The VESTRIX instrument's side of the protocol: it answers a measurement
 // request with a measurement from its own clock and live signals, a read
@@ -54,6 +70,11 @@ class InstrumentModel {
   // Amplitude of the load-cell noise (default 0.5).
   void setNoise(double amplitude) { noise_ = amplitude; }
   void setSignal(Signal signal) { signal_ = signal; }
+  // The verification signal's gain error and the load it follows.
+  void setVerification(double gainErrorPercent, std::shared_ptr<DemoLoad> load) {
+    gainError_ = gainErrorPercent / 100.0;
+    load_ = std::move(load);
+  }
   // A request it leaves unanswered, as an instrument whose firmware lacks it.
   void setUnanswered(std::uint8_t readCode) { unanswered_.insert(readCode); }
 
@@ -73,6 +94,10 @@ class InstrumentModel {
   static constexpr double kSpringSpeed = 5.0;  // mm/s
   static constexpr double kSpringCountsPerMm = 100.0;
 
+  // A load the verification asks for is reached over this time: the
+  // reading moves meanwhile, as under an operator's hands.
+  static constexpr double kLoadingSeconds = 0.6;
+
   // The stored value bytes of a parameter (4, or 1 for a list), by read code.
   std::vector<std::uint8_t> storedValue(std::uint8_t readCode) const;
   float storedFloat(std::uint8_t readCode) const;
@@ -83,6 +108,7 @@ class InstrumentModel {
  private:
   std::uint8_t storedIndex(std::uint8_t readCode) const;
   double rawLoad(double t);
+  double verificationLoad(double t);
   double counts(double t) const;
   float sourceValue(std::uint8_t source, const protocol::MeasurementSample& s) const;
   void updateRelay(std::uint8_t& relay, std::uint8_t sourceCode, std::uint8_t onCode, std::uint8_t offCode,
@@ -95,6 +121,11 @@ class InstrumentModel {
   std::mt19937 random_{1234};
   double noise_ = 0.5;
   Signal signal_ = Signal::Wave;
+  double gainError_ = 0;
+  std::shared_ptr<DemoLoad> load_;
+  double loadFrom_ = 0;
+  double loadTarget_ = 0;
+  double loadSince_ = 0;
   double tare_ = 0;
   bool minMaxValid_ = false;
   float min_ = 0;

@@ -142,7 +142,7 @@ class ConsoleRunner {
       bus->setHolderName("vestrix-cli (this run)");
       return bus;
     };
-    env.demoPlatform = [](sim::Signal signal) { return sim::MakeDemoBus(signal); };
+    env.demoPlatform = [](const sim::DemoSignal& signal) { return sim::MakeDemoBus(signal); };
     env.localClock = [] { return record::ClockReading{2026, 12, 10, 8, 30, 5, 7}; };
     env.unixMs = [this] { return unixMs += 15; };
     env.monotonicMs = monotonic;

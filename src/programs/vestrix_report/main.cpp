@@ -4,9 +4,14 @@
 // a display: the report's drawing and PDF writer are Qt Gui's.
 //
 //   vestrix-report [--language 1|2] [--decimal point|comma] FILE.pdf < data.json
+//   vestrix-report --certificate [...] FILE.pdf < verification.json
+//
+// With --certificate it writes a verification's certificate from the
+// verification's record instead.
 
 #include "capture/report_data.h"
 #include "files/whole_file.h"
+#include "report/certificate_pdf.h"
 #include "report/report_pdf.h"
 #include "report/report_words.h"
 
@@ -40,11 +45,14 @@ int main(int argc, char** argv) {
   int language = 2;
   QChar separator = QLatin1Char('.');
   QString output;
+  bool certificate = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
       language = args[++i] == QLatin1String("1") ? 1 : 2;
     } else if (args[i] == QLatin1String("--decimal") && i + 1 < args.size()) {
       separator = args[++i] == QLatin1String("comma") ? QLatin1Char(',') : QLatin1Char('.');
+    } else if (args[i] == QLatin1String("--certificate")) {
+      certificate = true;
     } else if (output.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
       output = args[i];
     } else {
@@ -53,7 +61,7 @@ int main(int argc, char** argv) {
     }
   }
   if (output.isEmpty()) {
-    std::fprintf(stderr, "usage: vestrix-report [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
+    std::fprintf(stderr, "usage: vestrix-report [--certificate] [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
     return 2;
   }
   QFile in;
@@ -62,12 +70,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   QString error;
-  const std::optional<vestrix::capture::ReportData> data = vestrix::capture::ReadReportJson(in.readAll(), &error);
-  if (!data) {
-    std::fprintf(stderr, "vestrix-report: the report data is not valid: %s\n", qPrintable(error));
-    return 1;
+  const QByteArray input = in.readAll();
+  QByteArray pdf;
+  if (certificate) {
+    // A certificate only of a verification that is complete.
+    const std::optional<vestrix::verification::VerificationRecord> record =
+        vestrix::verification::ReadRecordJson(input, &error);
+    if (!record || !record->complete()) {
+      std::fprintf(stderr, "vestrix-report: the verification is not valid: %s\n",
+                   record ? "it is not complete" : qPrintable(error));
+      return 1;
+    }
+    pdf = vestrix::report::CertificatePdf(*record, vestrix::report::WordsOf(language, separator));
+  } else {
+    const std::optional<vestrix::capture::ReportData> data = vestrix::capture::ReadReportJson(input, &error);
+    if (!data) {
+      std::fprintf(stderr, "vestrix-report: the report data is not valid: %s\n", qPrintable(error));
+      return 1;
+    }
+    pdf = vestrix::report::ReportPdf(*data, vestrix::report::WordsOf(language, separator));
   }
-  const QByteArray pdf = vestrix::report::ReportPdf(*data, vestrix::report::WordsOf(language, separator));
   if (const std::optional<vestrix::files::WriteFailure> failure = vestrix::files::WriteWholeFile(output, pdf)) {
     std::fprintf(stderr, "vestrix-report: %s not written: %s\n", qPrintable(output),
                  failure->notRegularFile ? "not a regular file" : qPrintable(failure->reason));

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "verification/verification_record.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vestrix::verification {
+
+// The verifications of each instrument, kept beside the settings in
+// "verifications/<serial>/": the one under way as "incomplete.json"
+// (rewritten whole after every step), each finished one as
+// "<finished time>.json".
+QString InstrumentFolder(const QString& settingsFile, const QString& serial);
+
+// The instrument's interrupted verification, if one is kept; why it could
+// not be read in *why (nothing then).
+std::optional<VerificationRecord> Incomplete(const QString& settingsFile, const QString& serial, QString* why);
+// Each returns nullopt when done, else why not.
+std::optional<QString> KeepIncomplete(const QString& settingsFile, const VerificationRecord& record);
+std::optional<QString> DiscardIncomplete(const QString& settingsFile, const QString& serial);
+// Keeps a finished verification and drops the incomplete one.
+std::optional<QString> KeepFinished(const QString& settingsFile, const VerificationRecord& record);
+
+// The instrument's latest finished verification.
+std::optional<VerificationRecord> LastVerified(const QString& settingsFile, const QString& serial);
+// Whether `months` have passed since it finished (never when months < 1).
+bool Overdue(const VerificationRecord& last, std::int64_t nowWallMs, int months);
+
+}  // namespace vestrix::verification
