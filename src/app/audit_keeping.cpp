@@ -5,6 +5,7 @@
 #include "batch/batch_manifest.h"
 #include "options/command_line.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,6 +36,17 @@ std::optional<QString> KeepSealedBatch(const QString& settingsFile, const QStrin
   return Keep(settingsFile,
               {QStringLiteral("batch"), serial, QFileInfo(folder).fileName(), QString(), QString(), std::nullopt,
                QStringLiteral("SHA256SUMS ") + QString::fromLatin1(manifest.value_or("?"))},
+              wallMs);
+}
+
+std::optional<QString> KeepVerification(const QString& settingsFile, const verification::VerificationRecord& record,
+                                        std::int64_t wallMs) {
+  const QByteArray hash = QCryptographicHash::hash(verification::RecordJson(record), QCryptographicHash::Sha256);
+  return Keep(settingsFile,
+              {QStringLiteral("verification"), record.instrument.serial,
+               QStringLiteral("class ") + record.setup.className, QString(),
+               record.classMet ? QStringLiteral("met") : QStringLiteral("not met"), std::nullopt,
+               QStringLiteral("record ") + QString::fromLatin1(hash.toHex())},
               wallMs);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ui/config_page.h"
+#include "verification/verification_record.h"
 
 #include <QString>
 
@@ -20,5 +21,8 @@ std::optional<QString> KeepConfigChange(const QString& settingsFile, const confi
 // A sealed batch folder, by the SHA-256 of its manifest.
 std::optional<QString> KeepSealedBatch(const QString& settingsFile, const QString& folder, const QString& serial,
                                        std::int64_t wallMs);
+// A finished verification, its verdict, by the SHA-256 of its record.
+std::optional<QString> KeepVerification(const QString& settingsFile, const verification::VerificationRecord& record,
+                                        std::int64_t wallMs);
 
 }  // namespace vestrix

@@ -13,7 +13,9 @@
 #include "i18n/lookup_message.h"
 #include "i18n/translation_table.h"
 #include "measure/ui/display_page.h"
+#include "measure/force_unit.h"
 #include "methods/method_book.h"
+#include "protocol/firmware_version.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
 #include "report/report_pdf.h"
@@ -129,6 +131,24 @@ void TFMain::wirePages() {
       .editClicked = [this](ui::NumberEdit* box) { BoxTensConstClick(box); }};
   TabSheet4->onChange = [this](const config::ConfigChange& change) { keepConfigChange(change); };
   TabSheet4->onAuditLog = [this] { showAuditLog(); };
+  verification_ = std::make_unique<VerificationControl>(
+      this, ConfigFilePath,
+      VerificationControl::Host{
+          [this](const QString& id) { return LookupMessage(id); },
+          [this]() -> std::optional<verification::InstrumentIdentity> {
+            hid::HidDevice* instrument = link_->instrument();
+            if (instrument == nullptr || DeviceConnected == 0) return std::nullopt;
+            return verification::InstrumentIdentity{QString::fromStdU16String(instrument->SerialNumber()),
+                                                    protocol::FirmwareText(instrument->VersionNumber()),
+                                                    measure::UnitSymbol(link_->unit())};
+          },
+          [this] { return Translator1->ActiveLanguage(); }, [this] { return decimalSeparator_; },
+          [this](const QString& line) { setStatusText(0, line); }});
+  verification_->onLastVerified = [this](const VerificationControl::LastVerified& last) {
+    TabSheet4->showLastVerified(last.text, last.due);
+    showInstrumentIdentity();
+  };
+  TabSheet4->onVerification = [this] { verification_->open(); };
   TabSheet2->labBatch().onSealed = [this](const QString& folder, const QString& serial) {
     keepSealedBatch(folder, serial);
   };
@@ -166,7 +186,7 @@ void TFMain::wirePages() {
     UseQtTranslation(Translator1->ActiveLanguage());
     for (ui::WindowPage* page : pages()) page->languageChanged();
     setCaptionNote(captionNote_);  // a new language's caption comes without it
-    showInstrumentIdentity();
+    verification_->refresh();
     shareControl_->languageChanged();
   };
   UseQtTranslation(Translator1->ActiveLanguage());  // Qt's words in the language this window starts in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/verification_control.h"
 #include "app/error_box.h"
 #include "app/program_files.h"
 #include "app/status_panels.h"
@@ -116,6 +117,10 @@ class TFMain : public QWidget,
   std::function<std::string()> ShareAddress;
   // The instrument served to other programs while the box is ticked.
   share::InstrumentSharing& sharing() { return *sharing_; }
+  // The guided verification of the force input.
+  VerificationControl& verification() { return *verification_; }
+  // The demo's simulated operator, who applies the loads a verification asks for.
+  void setDemoLoad(std::function<void(double)> applyLoad) { verification_->setApplyLoad(std::move(applyLoad)); }
 
   // The program's own fields.
   std::uint8_t DeviceConnected = 0;
@@ -237,6 +242,7 @@ class TFMain : public QWidget,
   // After the link: it goes first.
   std::unique_ptr<share::InstrumentSharing> sharing_;
   ShareControl* shareControl_ = nullptr;
+  std::unique_ptr<VerificationControl> verification_;
 };
 
 // The program's one main window while it exists.

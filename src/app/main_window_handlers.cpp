@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QTimer>
 
 // The handlers named after the window's controls and components, and the
@@ -63,13 +64,16 @@ void TFMain::setConnected(bool connected) {
   TabSheet2->setUnit(link_->unit());
   connected ? TabSheet2->connectionStarted() : TabSheet2->connectionEnded();
   recording_->refreshStatus();
-  showInstrumentIdentity();
+  if (verification_) verification_->connectionChanged(connected);
   sharing_->connectionChanged();
 }
 
 void TFMain::showInstrumentIdentity() {
   const auto message = [this](const QString& id) { return LookupMessage(id); };
-  StatusBar->setPanelNote(1, device::IdentityText(DeviceConnected != 0 ? link_->instrument() : nullptr, message));
+  QString identity = device::IdentityText(DeviceConnected != 0 ? link_->instrument() : nullptr, message);
+  // When it was last verified, beside who it is.
+  if (!identity.isEmpty()) identity += QLatin1Char('\n') + TabSheet4->verificationLabel()->text();
+  StatusBar->setPanelNote(1, identity);
 }
 
 void TFMain::instrumentRefused(const device::Refusal& refusal) {
@@ -153,6 +157,7 @@ std::int64_t TFMain::recordPeriodMs() { return recording_->recordPeriodMs(DataTi
 
 void TFMain::measurementReceived(const protocol::MeasurementSample& sample) {
   TabSheet1->show(sample, decimalSeparator_);
+  if (verification_) verification_->feed(sample.tensValue);
   RecordingStep();
   TabSheet2->addMeasurement(sample, MonotonicClockMs());
 }

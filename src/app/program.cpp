@@ -50,6 +50,7 @@ int RunProgram(const char* programPath, const PlatformFactory& makePlatform, con
       auto window = std::make_unique<TFMain>(*platform, hooks.configFilePath, hooks.files);
       window->formCloseObserver = hooks.onFormClose;
       window->setCaptionNote(hooks.captionNote);
+      if (hooks.applyLoad) window->setDemoLoad(hooks.applyLoad);
       // A termination signal closes the window as the user's close does.
       loop::SignalWatch termination([&window] { window->close(); });
       // Windows asks before a log-off or shutdown and then ends the program

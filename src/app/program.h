@@ -21,6 +21,8 @@ struct ProgramHooks {
   QString configFilePath;                // the settings file; empty: the program's own place
   QString captionNote;                   // after the caption, in every language
   ProgramFiles files;                    // the settings file's name, the default record file
+  // The demo's simulated operator: applies the loads a verification asks for.
+  std::function<void(double)> applyLoad;
 };
 
 // Makes the HID platform; called once the application object exists.

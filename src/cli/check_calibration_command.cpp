@@ -13,6 +13,7 @@
 #include "options/command_line.h"
 #include "verification/point_reading.h"
 #include "verification/verification_results.h"
+#include "verification/verification_session.h"
 #include "verification/verification_store.h"
 #include "verification/verification_table.h"
 
@@ -213,13 +214,10 @@ int CheckCalibrationCommand(CommandContext& context) {
   }
   if (context.demoLoad()) context.demoLoad()->apply(0);
 
-  record.finished = clock::IsoText(env.unixMs(), context.utc());
+  record = VerificationSession(record).finish(clock::IsoText(env.unixMs(), context.utc()));
   const VerificationResults results = Compute(record);
   const VerificationClass& chosen = *FindClass(record.classes, record.setup.className);
   const Verdict verdict = Judge(results, chosen);
-  const std::optional<VerificationClass> best = BestClassMet(results, record.classes);
-  record.classMet = verdict.met;
-  record.bestClass = best ? best->name : QString();
 
   context.print((TableColumns(record.setup.series, record.setup.decreasing) << QStringLiteral("met"))
                     .join(QLatin1Char(';'))
@@ -236,7 +234,7 @@ int CheckCalibrationCommand(CommandContext& context) {
                 (verdict.zeroMet ? " (met)" : " (not met)"));
   context.print("reference uncertainty %: " + QString::number(record.setup.reference.uncertaintyPercent).toStdString());
   context.print("class " + chosen.name.toStdString() + ": " + (verdict.met ? "met" : "not met"));
-  context.print("best class met: " + (best ? best->name.toStdString() : std::string("none")));
+  context.print("best class met: " + (record.bestClass.isEmpty() ? std::string("none") : record.bestClass.toStdString()));
 
   // The readings and the certificate, then the verification kept by its hashes.
   QString detail = QStringLiteral("record ") + Sha256(RecordJson(record));

@@ -124,6 +124,8 @@ constexpr Row kCaptions[] = {
     {"CaptureFinishBatch", "Zakończ partię", "Finish batch"},
     // The configuration page's way to its audit log.
     {"AuditLogButton", "Dziennik zmian…", "Audit log…"},
+    // Its way to the guided verification of the force input.
+    {"VerificationButton", "Sprawdzenie…", "Verification…"},
 };
 
 // Font names.

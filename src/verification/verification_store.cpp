@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 
 namespace vestrix::verification {
 
@@ -91,6 +95,39 @@ std::optional<VerificationRecord> LastVerified(const QString& settingsFile, cons
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+QString PreferencesPath(const QString& settingsFile) {
+  return QFileInfo(settingsFile).dir().filePath(QStringLiteral("verifications/preferences.json"));
+}
+
+}  // namespace
+
+VerificationPreferences LoadPreferences(const QString& settingsFile) {
+  VerificationPreferences preferences;
+  const files::SmallFile file = files::ReadSmallFile(PreferencesPath(settingsFile), kMaxRecordFile);
+  const QJsonObject root = QJsonDocument::fromJson(file.content).object();
+  if (root.value(QStringLiteral("version")).toInt() != 1) return preferences;
+  preferences.intervalMonths = std::clamp(root.value(QStringLiteral("interval_months")).toInt(12), 0, 240);
+  QString why;
+  if (const std::optional<VerificationRecord> last = ReadRecordJson(
+          QJsonDocument(root.value(QStringLiteral("setup")).toObject()).toJson(QJsonDocument::Compact), &why)) {
+    preferences.setup = last->setup;
+  }
+  return preferences;
+}
+
+std::optional<QString> SavePreferences(const QString& settingsFile, const VerificationPreferences& preferences) {
+  QJsonObject root{{QStringLiteral("version"), 1}, {QStringLiteral("interval_months"), preferences.intervalMonths}};
+  if (preferences.setup) {
+    VerificationRecord record;
+    record.setup = *preferences.setup;
+    record.classes = DefaultClasses();
+    root.insert(QStringLiteral("setup"), QJsonDocument::fromJson(RecordJson(record)).object());
+  }
+  return Write(PreferencesPath(settingsFile), QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 bool Overdue(const VerificationRecord& last, std::int64_t nowWallMs, int months) {

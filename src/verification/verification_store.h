@@ -27,6 +27,16 @@ std::optional<QString> KeepFinished(const QString& settingsFile, const Verificat
 
 // The instrument's latest finished verification.
 std::optional<VerificationRecord> LastVerified(const QString& settingsFile, const QString& serial);
+// What the window's verification remembers: the setup last begun (the
+// reference, the range, the operator...) and after how many months an
+// instrument is due again (0: never), in "verifications/preferences.json".
+struct VerificationPreferences {
+  std::optional<VerificationSetup> setup;
+  int intervalMonths = 12;
+};
+VerificationPreferences LoadPreferences(const QString& settingsFile);
+std::optional<QString> SavePreferences(const QString& settingsFile, const VerificationPreferences& preferences);
+
 // Whether `months` have passed since it finished (never when months < 1).
 bool Overdue(const VerificationRecord& last, std::int64_t nowWallMs, int months);
 

@@ -21,9 +21,10 @@ TEST_F(InstrumentIdentity, TheConnectionStateNamesTheSerialNumberAndPort) {
   std::shared_ptr<hid::sim::SimDevice> device = bus.plug(spec);
   start();
   ASSERT_TRUE(PumpUntil([&] { return connected(); }));
-  EXPECT_EQ(tip(), "Serial number: VX-0042\nUSB port: 1-3");
+  // And when it was last verified.
+  EXPECT_EQ(tip(), "Serial number: VX-0042\nUSB port: 1-3\nNot verified yet");
   window->LangCombo1Change(i18n::kPolish - 1);
-  EXPECT_EQ(tip(), "Numer seryjny: VX-0042\nPort USB: 1-3");
+  EXPECT_EQ(tip(), "Numer seryjny: VX-0042\nPort USB: 1-3\nNie sprawdzony");
   bus.unplug(device);
   ASSERT_TRUE(PumpUntil([&] { return disconnected(); }));
   EXPECT_EQ(tip(), "");
@@ -33,7 +34,7 @@ TEST_F(InstrumentIdentity, AnInstrumentWithoutOneSaysSo) {
   plugInstrument();
   start();
   ASSERT_TRUE(PumpUntil([&] { return connected(); }));
-  EXPECT_EQ(tip(), "Serial number: not reported");
+  EXPECT_EQ(tip(), "Serial number: not reported\nNot verified yet");
 }
 
 }  // namespace

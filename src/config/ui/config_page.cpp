@@ -77,6 +77,9 @@ ConfigPage::ConfigPage(protocol::CommandPort& port, QWidget* parent) : QWidget(p
   connect(auditLogButton_, &QPushButton::clicked, this, [this] {
     if (onAuditLog) onAuditLog();
   });
+  connect(verificationButton_, &QPushButton::clicked, this, [this] {
+    if (onVerification) onVerification();
+  });
 }
 
 void ConfigPage::build() {
@@ -121,9 +124,22 @@ void ConfigPage::build() {
   ui::PlaceLabel(this, "Label47", QStringLiteral("- save to device"), 403, 486);
   GlyphButton(this, "SpeedButton51", read, 374, 510);
   ui::PlaceLabel(this, "Label51", QStringLiteral("- read from device"), 403, 513);
-  // Below the legend, in the analog group's column.
-  auditLogButton_ = ui::Place<QPushButton>(this, "AuditLogButton", 322, 538, kActionWidth, kActionHeight);
+  // Below the legend, in the analog group's column: the verification and
+  // the audit log; beside the legend, when the instrument was last verified.
+  constexpr int kHalfWidth = (kActionWidth - 4) / 2;
+  verificationButton_ = ui::Place<QPushButton>(this, "VerificationButton", 322, 538, kHalfWidth, kActionHeight);
+  verificationButton_->setText(QStringLiteral("Verification…"));
+  auditLogButton_ =
+      ui::Place<QPushButton>(this, "AuditLogButton", 322 + kActionWidth - kHalfWidth, 538, kHalfWidth, kActionHeight);
   auditLogButton_->setText(QStringLiteral("Audit log…"));
+  verificationLabel_ = ui::Place<QLabel>(this, "VerificationLabel", 505, 463, 100, 70);
+  verificationLabel_->setWordWrap(true);
+  verificationLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ConfigPage::showLastVerified(const QString& text, bool due) {
+  verificationLabel_->setText(text);
+  verificationLabel_->setStyleSheet(due ? QStringLiteral("color: #b00000") : QString());
 }
 
 void ConfigPage::wire(const ParameterRow& r) {

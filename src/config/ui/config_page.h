@@ -63,6 +63,11 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   QPushButton* taringButton() const { return taringButton_; }
   QPushButton* calibrationButton() const { return calibrationButton_; }
   QPushButton* auditLogButton() const { return auditLogButton_; }
+  QPushButton* verificationButton() const { return verificationButton_; }
+  QLabel* verificationLabel() const { return verificationLabel_; }
+  // When the connected instrument was last verified ("" none connected);
+  // due: shown as a warning.
+  void showLastVerified(const QString& text, bool due);
 
   // A reply's text into the parameter's edit box.
   void showValue(const protocol::Parameter& parameter, const QString& text);
@@ -95,6 +100,8 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   std::function<void(const ConfigChange&)> onChange;
   // The audit log asked for (the window shows it).
   std::function<void()> onAuditLog;
+  // The guided verification asked for.
+  std::function<void()> onVerification;
 
  private:
   void build();
@@ -112,6 +119,8 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   QPushButton* taringButton_ = nullptr;
   QPushButton* calibrationButton_ = nullptr;
   QPushButton* auditLogButton_ = nullptr;
+  QPushButton* verificationButton_ = nullptr;
+  QLabel* verificationLabel_ = nullptr;
 };
 
 }  // namespace vestrix::config
