@@ -132,9 +132,8 @@ void TFMain::wirePages() {
   TabSheet4->onChange = [this](const config::ConfigChange& change) { keepConfigChange(change); };
   TabSheet4->onAuditLog = [this] { showAuditLog(); };
   verification_ = std::make_unique<VerificationControl>(
-      this, ConfigFilePath,
-      VerificationControl::Host{
-          [this](const QString& id) { return LookupMessage(id); },
+      this, VerificationControl::Host{
+                [this] { return ConfigFilePath; }, [this](const QString& id) { return LookupMessage(id); },
           [this]() -> std::optional<verification::InstrumentIdentity> {
             hid::HidDevice* instrument = link_->instrument();
             if (instrument == nullptr || DeviceConnected == 0) return std::nullopt;

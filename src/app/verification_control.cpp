@@ -11,8 +11,7 @@
 
 namespace vestrix {
 
-VerificationControl::VerificationControl(QWidget* window, QString settingsFile, Host host)
-    : window_(window), settingsFile_(std::move(settingsFile)), host_(std::move(host)) {}
+VerificationControl::VerificationControl(QWidget* window, Host host) : window_(window), host_(std::move(host)) {}
 
 VerificationControl::~VerificationControl() { delete dialog_.data(); }
 
@@ -30,7 +29,7 @@ void VerificationControl::open() {
   verification::VerificationDialog::Hooks hooks;
   hooks.applyLoad = applyLoad_;
   hooks.now = [] { return clock::IsoText(QDateTime::currentMSecsSinceEpoch()); };
-  const QString settings = settingsFile_;
+  const QString settings = host_.settingsFile();
   hooks.finished = [this, settings](const verification::VerificationRecord& record) {
     const std::optional<QString> failure =
         KeepVerification(settings, record, QDateTime::currentMSecsSinceEpoch());
@@ -47,7 +46,7 @@ void VerificationControl::open() {
     return std::nullopt;
   };
   dialog_ = new verification::VerificationDialog(
-      settingsFile_, *instrument, [this](const char* id) { return host_.message(QString::fromLatin1(id)); },
+      settings, *instrument, [this](const char* id) { return host_.message(QString::fromLatin1(id)); },
       std::move(hooks), window_);
   dialog_->setAttribute(Qt::WA_DeleteOnClose);
   dialog_->show();
@@ -64,8 +63,9 @@ void VerificationControl::connectionChanged(bool connected) {
 
 VerificationControl::LastVerified VerificationControl::lastVerified(const QString& serial) const {
   const QStringList texts = host_.message(QStringLiteral("TXT_VERIFY_LAST")).split(QLatin1Char(';'));
-  const std::optional<verification::VerificationRecord> last = verification::LastVerified(settingsFile_, serial);
-  const int months = verification::LoadPreferences(settingsFile_).intervalMonths;
+  const QString settings = host_.settingsFile();
+  const std::optional<verification::VerificationRecord> last = verification::LastVerified(settings, serial);
+  const int months = verification::LoadPreferences(settings).intervalMonths;
   if (!last) return {texts.value(2), months > 0};
   const QString date = QString::fromLatin1(last->finished.left(10));
   LastVerified shown{last->bestClass.isEmpty() ? texts.value(1).arg(date) : texts.value(0).arg(date, last->bestClass),

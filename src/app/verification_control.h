@@ -19,6 +19,7 @@ namespace vestrix {
 class VerificationControl {
  public:
   struct Host {
+    std::function<QString()> settingsFile;                     // known once the window has loaded its settings
     std::function<QString(const QString& identifier)> message;  // in the window's language
     // The instrument connected, none when none is.
     std::function<std::optional<verification::InstrumentIdentity>()> instrument;
@@ -27,7 +28,7 @@ class VerificationControl {
     std::function<void(const QString& line)> status;  // a line in the status bar
   };
 
-  VerificationControl(QWidget* window, QString settingsFile, Host host);
+  VerificationControl(QWidget* window, Host host);
   ~VerificationControl();
 
   // The demo's simulated operator, who applies the loads asked for.
@@ -54,7 +55,6 @@ class VerificationControl {
 
  private:
   QWidget* window_;
-  QString settingsFile_;
   Host host_;
   std::function<void(double)> applyLoad_;
   QPointer<verification::VerificationDialog> dialog_;

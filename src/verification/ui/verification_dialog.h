@@ -76,6 +76,8 @@ class VerificationDialog : public QDialog {
   QTableWidget* classesTable() const { return classes_; }
   QPushButton* resumeButton() const { return resumeButton_; }
   QLineEdit* field(int index) const { return fields_[index]; }
+  QSpinBox* seriesBox() const { return series_; }
+  QComboBox* classBox() const { return class_; }
   const VerificationSession* session() const { return session_.get(); }
   const std::optional<VerificationRecord>& result() const { return result_; }
 
