@@ -60,11 +60,13 @@ expect '[verify]' vestrix-cli audit ve
 expect '[csv]' vestrix-cli audit show --format c
 expect '[tare]' vestrix-cli audit show --param ta
 expect '[--method-file]' vestrix-cli tests --method-f
+expect '[--decreasing]' vestrix-cli check-calibration --decr
 
 # Every option a command's help lists is offered after the command, and
 # the word after each one that takes a value is taken as that value.
 commands=0
-for command in list watch record get set describe tare calibrate reset-minmax tests serve methods verify-batch audit; do
+for command in list watch record get set describe tare calibrate reset-minmax tests serve methods verify-batch audit \
+  check-calibration; do
   commands=$((commands + 1))
   COMP_WORDS=(vestrix-cli "$command" --)
   COMP_CWORD=2
