@@ -42,12 +42,12 @@ std::optional<QString> KeepSealedBatch(const QString& settingsFile, const QStrin
 std::optional<QString> KeepVerification(const QString& settingsFile, const verification::VerificationRecord& record,
                                         std::int64_t wallMs) {
   const QByteArray hash = QCryptographicHash::hash(verification::RecordJson(record), QCryptographicHash::Sha256);
-  return Keep(settingsFile,
-              {QStringLiteral("verification"), record.instrument.serial,
-               QStringLiteral("class ") + record.setup.className, QString(),
-               record.classMet ? QStringLiteral("met") : QStringLiteral("not met"), std::nullopt,
-               QStringLiteral("record ") + QString::fromLatin1(hash.toHex())},
-              wallMs);
+  return Keep(
+      settingsFile,
+      {QStringLiteral("verification"), record.instrument.serial, QStringLiteral("class ") + record.setup.className,
+       QString(), record.classMet ? QStringLiteral("met") : QStringLiteral("not met"), std::nullopt,
+       QStringLiteral("record ") + QString::fromLatin1(hash.toHex())},
+      wallMs);
 }
 
 }  // namespace vestrix

@@ -12,8 +12,8 @@
 #include "i18n/language_combo.h"
 #include "i18n/lookup_message.h"
 #include "i18n/translation_table.h"
-#include "measure/ui/display_page.h"
 #include "measure/force_unit.h"
+#include "measure/ui/display_page.h"
 #include "methods/method_book.h"
 #include "protocol/firmware_version.h"
 #include "record/ui/acquisition_page.h"
@@ -134,15 +134,15 @@ void TFMain::wirePages() {
   verification_ = std::make_unique<VerificationControl>(
       this, VerificationControl::Host{
                 [this] { return ConfigFilePath; }, [this](const QString& id) { return LookupMessage(id); },
-          [this]() -> std::optional<verification::InstrumentIdentity> {
-            hid::HidDevice* instrument = link_->instrument();
-            if (instrument == nullptr || DeviceConnected == 0) return std::nullopt;
-            return verification::InstrumentIdentity{QString::fromStdU16String(instrument->SerialNumber()),
-                                                    protocol::FirmwareText(instrument->VersionNumber()),
-                                                    measure::UnitSymbol(link_->unit())};
-          },
-          [this] { return Translator1->ActiveLanguage(); }, [this] { return decimalSeparator_; },
-          [this](const QString& line) { setStatusText(0, line); }});
+                [this]() -> std::optional<verification::InstrumentIdentity> {
+                  hid::HidDevice* instrument = link_->instrument();
+                  if (instrument == nullptr || DeviceConnected == 0) return std::nullopt;
+                  return verification::InstrumentIdentity{QString::fromStdU16String(instrument->SerialNumber()),
+                                                          protocol::FirmwareText(instrument->VersionNumber()),
+                                                          measure::UnitSymbol(link_->unit())};
+                },
+                [this] { return Translator1->ActiveLanguage(); }, [this] { return decimalSeparator_; },
+                [this](const QString& line) { setStatusText(0, line); }});
   verification_->onLastVerified = [this](const VerificationControl::LastVerified& last) {
     TabSheet4->showLastVerified(last.text, last.due);
     showInstrumentIdentity();

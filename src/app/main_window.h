@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/verification_control.h"
 #include "app/error_box.h"
 #include "app/program_files.h"
 #include "app/status_panels.h"
+#include "app/verification_control.h"
 #include "app/window_settings.h"
 #include "chart/ui/charts_page.h"
 #include "device/device_discovery.h"

@@ -31,15 +31,13 @@ void VerificationControl::open() {
   hooks.now = [] { return clock::IsoText(QDateTime::currentMSecsSinceEpoch()); };
   const QString settings = host_.settingsFile();
   hooks.finished = [this, settings](const verification::VerificationRecord& record) {
-    const std::optional<QString> failure =
-        KeepVerification(settings, record, QDateTime::currentMSecsSinceEpoch());
+    const std::optional<QString> failure = KeepVerification(settings, record, QDateTime::currentMSecsSinceEpoch());
     refresh();
     return failure;
   };
   hooks.writeCertificate = [this](const verification::VerificationRecord& record,
                                   const QString& pdf) -> std::optional<QString> {
-    const QByteArray bytes =
-        report::CertificatePdf(record, report::WordsOf(host_.language(), host_.separator()));
+    const QByteArray bytes = report::CertificatePdf(record, report::WordsOf(host_.language(), host_.separator()));
     if (const std::optional<files::WriteFailure> failure = files::WriteWholeFile(pdf, bytes)) {
       return failure->notRegularFile ? pdf : pdf + QStringLiteral(": ") + failure->reason;
     }

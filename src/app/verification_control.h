@@ -19,7 +19,7 @@ namespace vestrix {
 class VerificationControl {
  public:
   struct Host {
-    std::function<QString()> settingsFile;                     // known once the window has loaded its settings
+    std::function<QString()> settingsFile;                      // known once the window has loaded its settings
     std::function<QString(const QString& identifier)> message;  // in the window's language
     // The instrument connected, none when none is.
     std::function<std::optional<verification::InstrumentIdentity>()> instrument;

@@ -191,13 +191,15 @@ int CheckCalibrationCommand(CommandContext& context) {
   ConsoleEnvironment& env = context.env();
   const std::optional<std::string> certificate = context.args().value("--certificate");
   if (certificate && env.reportProgram.isEmpty()) {
-    throw CommandEnd{kUsage, "--certificate needs the report program vestrix-report beside vestrix-cli; it is not there"};
+    throw CommandEnd{kUsage,
+                     "--certificate needs the report program vestrix-report beside vestrix-cli; it is not there"};
   }
   const int language = certificate ? ReportLanguage(context) : 2;
   const bool ask = !context.args().has("--yes");
   InstrumentSession& session = context.connect();
   const share::InstrumentIdentity identity = session.identity();
-  const InstrumentIdentity instrument{QString::fromStdString(identity.serial), QString::fromStdString(identity.firmware),
+  const InstrumentIdentity instrument{QString::fromStdString(identity.serial),
+                                      QString::fromStdString(identity.firmware),
                                       measure::UnitSymbol(session.readUnit())};
   VerificationRecord record = Begin(context, instrument);
   if (context.args().has("--demo") && !context.demoLoad()) {
@@ -225,16 +227,17 @@ int CheckCalibrationCommand(CommandContext& context) {
   const std::vector<QStringList> rows = TableRows(record, results, env.decimalSeparator);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::optional<bool> met = verdict.points[i];
-    context.print((QStringList(rows[i]) << (met ? (*met ? QStringLiteral("yes") : QStringLiteral("no"))
-                                                : QStringLiteral("-")))
-                      .join(QLatin1Char(';'))
-                      .toStdString());
+    context.print(
+        (QStringList(rows[i]) << (met ? (*met ? QStringLiteral("yes") : QStringLiteral("no")) : QStringLiteral("-")))
+            .join(QLatin1Char(';'))
+            .toStdString());
   }
   context.print("f0 %: " + PercentText(results.f0, env.decimalSeparator).toStdString() +
                 (verdict.zeroMet ? " (met)" : " (not met)"));
   context.print("reference uncertainty %: " + QString::number(record.setup.reference.uncertaintyPercent).toStdString());
   context.print("class " + chosen.name.toStdString() + ": " + (verdict.met ? "met" : "not met"));
-  context.print("best class met: " + (record.bestClass.isEmpty() ? std::string("none") : record.bestClass.toStdString()));
+  context.print("best class met: " +
+                (record.bestClass.isEmpty() ? std::string("none") : record.bestClass.toStdString()));
 
   // The readings and the certificate, then the verification kept by its hashes.
   QString detail = QStringLiteral("record ") + Sha256(RecordJson(record));
@@ -244,8 +247,9 @@ int CheckCalibrationCommand(CommandContext& context) {
     const QString csv = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
     const QByteArray readings = ReadingsCsv(record);
     if (const std::optional<files::WriteFailure> failure = files::WriteWholeFile(csv, readings)) {
-      throw CommandEnd{kOutputFailed, csv.toStdString() + " not written: " +
-                                          (failure->notRegularFile ? "not a regular file" : failure->reason.toStdString())};
+      throw CommandEnd{kOutputFailed,
+                       csv.toStdString() + " not written: " +
+                           (failure->notRegularFile ? "not a regular file" : failure->reason.toStdString())};
     }
     if (const std::optional<std::string> failure =
             WriteCertificate(env.reportProgram, RecordJson(record), pdf, language, env.decimalSeparator)) {

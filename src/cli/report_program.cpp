@@ -22,11 +22,10 @@ std::optional<std::string> RunReportProgram(const QString& program, const QStrin
   if (program.isEmpty()) return "the report program vestrix-report is not installed beside vestrix-cli";
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(program, options + QStringList{QStringLiteral("--language"), QString::number(language),
-                                               QStringLiteral("--decimal"),
-                                               separator == QLatin1Char(',') ? QStringLiteral("comma")
-                                                                             : QStringLiteral("point"),
-                                               path});
+  process.start(
+      program,
+      options + QStringList{QStringLiteral("--language"), QString::number(language), QStringLiteral("--decimal"),
+                            separator == QLatin1Char(',') ? QStringLiteral("comma") : QStringLiteral("point"), path});
   if (!process.waitForStarted(kReportTimeoutMs)) {
     return "the report program " + program.toStdString() + " did not start: " + process.errorString().toStdString();
   }

@@ -39,7 +39,9 @@ class CertificateWriter {
     if (w_.separator != QLatin1Char('.')) t.replace(QLatin1Char('.'), w_.separator);
     return t;
   }
-  QString withUnit(const QString& v) const { return r_.instrument.unit.isEmpty() ? v : v + QLatin1Char(' ') + r_.instrument.unit; }
+  QString withUnit(const QString& v) const {
+    return r_.instrument.unit.isEmpty() ? v : v + QLatin1Char(' ') + r_.instrument.unit;
+  }
   QString known(const QString& v) const { return v.isEmpty() ? text("TXT_REPORT_UNKNOWN") : v; }
 
   int section(int top, const QString& title);
@@ -143,7 +145,8 @@ int CertificateWriter::drawCurve(int top, int height) {
   p.drawText(QRect(page_.left(), top - rowHeight_ / 2, plot.width(), rowHeight_), Qt::AlignLeft, axes.value(1));
   if (chosen_ != nullptr) {
     p.setPen(QPen(QColor(200, 60, 60), 2, Qt::DashLine));
-    for (const double q : {chosen_->q, -chosen_->q}) p.drawLine(QPointF(plot.left(), y(q)), QPointF(plot.right(), y(q)));
+    for (const double q : {chosen_->q, -chosen_->q})
+      p.drawLine(QPointF(plot.left(), y(q)), QPointF(plot.right(), y(q)));
   }
   QPainterPath curve;
   bool first = true;
@@ -151,8 +154,10 @@ int CertificateWriter::drawCurve(int top, int height) {
   for (const PointResult& point : results_.points) {
     if (!point.q) continue;
     const QPointF at(x(point.load), y(*point.q));
-    if (first) curve.moveTo(at);
-    else curve.lineTo(at);
+    if (first)
+      curve.moveTo(at);
+    else
+      curve.lineTo(at);
     first = false;
     p.drawEllipse(at, 6, 6);
   }

@@ -136,8 +136,7 @@ QByteArray ReadingsCsv(const VerificationRecord& record) {
     const double percent = step.point < 0 ? 0 : record.setup.points[static_cast<std::size_t>(step.point)];
     csv += QByteArray::number(step.series + 1) + ';' + PassName(step.pass) + ';' +
            QByteArray::number(percent, 'g', 10) + ';' + ReadingText(step.load).toLatin1() + ';' +
-           (record.taken[i].skipped ? QByteArray("skipped") : ReadingText(record.taken[i].reading).toLatin1()) +
-           "\r\n";
+           (record.taken[i].skipped ? QByteArray("skipped") : ReadingText(record.taken[i].reading).toLatin1()) + "\r\n";
   }
   return csv;
 }

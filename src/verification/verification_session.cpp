@@ -39,7 +39,8 @@ VerificationRecord VerificationSession::finish(const QByteArray& finishedIso) co
   VerificationRecord r = record_;
   r.finished = finishedIso;
   const VerificationResults results = Compute(r);
-  if (const VerificationClass* chosen = FindClass(r.classes, r.setup.className)) r.classMet = Judge(results, *chosen).met;
+  if (const VerificationClass* chosen = FindClass(r.classes, r.setup.className))
+    r.classMet = Judge(results, *chosen).met;
   const std::optional<VerificationClass> best = BestClassMet(results, r.classes);
   r.bestClass = best ? best->name : QString();
   return r;

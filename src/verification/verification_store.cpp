@@ -33,7 +33,8 @@ QString IncompletePath(const QString& settingsFile, const QString& serial) {
 }
 
 std::optional<QString> Write(const QString& path, const QByteArray& content) {
-  if (!QDir().mkpath(QFileInfo(path).path())) return QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).path());
+  if (!QDir().mkpath(QFileInfo(path).path()))
+    return QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).path());
   if (const std::optional<files::WriteFailure> failure = files::WriteWholeFile(path, content)) {
     return failure->notRegularFile ? QStringLiteral("%1 is not a regular file").arg(path)
                                    : QStringLiteral("%1: %2").arg(path, failure->reason);
@@ -77,7 +78,8 @@ std::optional<QString> KeepFinished(const QString& settingsFile, const Verificat
   for (const char c : record.finished) {
     if (c >= '0' && c <= '9') stamp += QLatin1Char(c);
   }
-  const QString path = QDir(InstrumentFolder(settingsFile, record.instrument.serial)).filePath(stamp.left(14) + QStringLiteral(".json"));
+  const QString path =
+      QDir(InstrumentFolder(settingsFile, record.instrument.serial)).filePath(stamp.left(14) + QStringLiteral(".json"));
   if (std::optional<QString> failure = Write(path, RecordJson(record))) return failure;
   return DiscardIncomplete(settingsFile, record.instrument.serial);
 }

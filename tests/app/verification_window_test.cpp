@@ -89,7 +89,8 @@ TEST_F(VerificationInTheWindow, RunsFromTheConfigurationPageToItsVerdictCertific
 
   d->saveCertificateTo(QDir(settings.folder()).filePath(QStringLiteral("cert.pdf")));
   EXPECT_TRUE(d->message()->text().startsWith(QStringLiteral("Written:"))) << d->message()->text().toStdString();
-  const files::SmallFile csv = files::ReadSmallFile(QDir(settings.folder()).filePath(QStringLiteral("cert.csv")), 1 << 20);
+  const files::SmallFile csv =
+      files::ReadSmallFile(QDir(settings.folder()).filePath(QStringLiteral("cert.csv")), 1 << 20);
   EXPECT_TRUE(csv.content.startsWith("series;pass;point_percent;load;reading"));
   if (const std::optional<QString> pdf = PdfFileText(QDir(settings.folder()).filePath(QStringLiteral("cert.pdf")))) {
     EXPECT_TRUE(pdf->contains(QStringLiteral("Best class met: 0.5")));
@@ -99,7 +100,9 @@ TEST_F(VerificationInTheWindow, RunsFromTheConfigurationPageToItsVerdictCertific
   const files::SmallFile log = files::ReadSmallFile(audit::AuditLogPathBeside(settings.path()), 1 << 20);
   EXPECT_TRUE(log.content.contains("\"event\":\"verification\"")) << log.content.toStdString();
   const audit::LogCheck check = audit::VerifyLog(audit::AuditLogPathBeside(settings.path()));
-  EXPECT_TRUE(check.intact()) << (check.unreadable ? check.unreadable->toStdString() : check.broken ? check.broken->reason.toStdString() : "");
+  EXPECT_TRUE(check.intact()) << (check.unreadable ? check.unreadable->toStdString()
+                                  : check.broken   ? check.broken->reason.toStdString()
+                                                   : "");
   EXPECT_TRUE(window->TabSheet4->verificationLabel()->text().contains(QStringLiteral(", class 0.5")))
       << window->TabSheet4->verificationLabel()->text().toStdString();
   d->close();

@@ -86,6 +86,6 @@ for command in list watch record get set describe tare calibrate reset-minmax te
     fi
   done < <("$cli" "$command" --help | sed -n 's/^  \(--[a-z-]*\)\( [A-Z|a-z,.]*[A-Z|][A-Za-z|,.]*\)\{0,1\} .*/\1\2/p')
 done
-[ "$commands" -eq 14 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
+[ "$commands" -eq 15 ] || { echo "FAIL: $commands commands checked"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "completion: all cases pass, every option of $commands commands' help completed"
 exit $((failures > 0))

@@ -56,7 +56,7 @@ TEST(PointReading, NothingIsTakenWhileTheValueMoves) {
 // A jump while the samples are taken throws them away: the wait begins again.
 TEST(PointReading, AMoveWhileTakingStartsTheWaitAgain) {
   std::vector<double> values = Repeat({200.0}, 12);  // steady, two taken
-  values.push_back(203);                            // a knock
+  values.push_back(203);                             // a knock
   const std::vector<double> after = Repeat({201.0}, 20);
   values.insert(values.end(), after.begin(), after.end());
   const auto [at, reading] = Feed(200, values);

@@ -23,10 +23,18 @@ TEST(VerificationPlan, SetupsThatCannotRunAreRefusedWithWhy) {
   const Case cases[] = {
       {"valid", [](VerificationSetup&) {}, ""},
       {"no range", [](VerificationSetup& s) { s.range = 0; }, "range"},
-      {"four points", [](VerificationSetup& s) { s.points = {0, 25, 50, 100}; }, "at least 5"},
+      {"four points",
+       [](VerificationSetup& s) {
+         s.points = {0, 25, 50, 100};
+       },
+       "at least 5"},
       {"not increasing", [](VerificationSetup& s) { s.points = {0, 40, 20, 60, 80, 100}; }, "increase"},
       {"beyond the range", [](VerificationSetup& s) { s.points = {0, 20, 40, 60, 80, 120}; }, "0 to 100"},
-      {"all zero", [](VerificationSetup& s) { s.points = {-4, -3, -2, -1, 0}; }, "0 to 100"},
+      {"all zero",
+       [](VerificationSetup& s) {
+         s.points = {-4, -3, -2, -1, 0};
+       },
+       "0 to 100"},
       {"no series", [](VerificationSetup& s) { s.series = 0; }, "series"},
       {"no operator", [](VerificationSetup& s) { s.operatorName = QStringLiteral("  "); }, "operator"},
       {"negative uncertainty", [](VerificationSetup& s) { s.reference.uncertaintyPercent = -1; }, "uncertainty"},
@@ -64,10 +72,10 @@ TEST(VerificationPlan, StepsGoUpEachSeriesDownAfterTheLastAndUnloadAfterEach) {
   for (const Step& step : Steps(s)) got.emplace_back(step.series, step.pass, step.point, step.load);
   using P = Pass;
   const std::vector<std::tuple<int, Pass, int, double>> expected = {
-      {0, P::Increasing, 0, 0},   {0, P::Increasing, 1, 250}, {0, P::Increasing, 2, 500}, {0, P::Increasing, 3, 750},
-      {0, P::Increasing, 4, 1000}, {0, P::Unloaded, -1, 0},    {1, P::Increasing, 0, 0},   {1, P::Increasing, 1, 250},
-      {1, P::Increasing, 2, 500}, {1, P::Increasing, 3, 750}, {1, P::Increasing, 4, 1000}, {1, P::Decreasing, 3, 750},
-      {1, P::Decreasing, 2, 500}, {1, P::Decreasing, 1, 250}, {1, P::Unloaded, -1, 0}};
+      {0, P::Increasing, 0, 0},    {0, P::Increasing, 1, 250}, {0, P::Increasing, 2, 500},  {0, P::Increasing, 3, 750},
+      {0, P::Increasing, 4, 1000}, {0, P::Unloaded, -1, 0},    {1, P::Increasing, 0, 0},    {1, P::Increasing, 1, 250},
+      {1, P::Increasing, 2, 500},  {1, P::Increasing, 3, 750}, {1, P::Increasing, 4, 1000}, {1, P::Decreasing, 3, 750},
+      {1, P::Decreasing, 2, 500},  {1, P::Decreasing, 1, 250}, {1, P::Unloaded, -1, 0}};
   EXPECT_EQ(got, expected);
 }
 

@@ -2,6 +2,7 @@
 // refused when it does not fit its setup, and the certificate's table
 // showing the very readings of the CSV.
 #include "verification/verification_record.h"
+
 #include "verification/verification_results.h"
 #include "verification/verification_table.h"
 

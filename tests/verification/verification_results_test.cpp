@@ -22,8 +22,8 @@ VerificationRecord Record(const std::vector<std::optional<double>>& readings) {
 }
 
 // Series 1: 0 250 500 750 1000, zero; series 2: the same, down 750 500 250, zero.
-const std::vector<std::optional<double>> kReadings = {0.1,   251.0, 502.0, 753.0, 1004.0, 0.2,   -0.1, 252.0,
-                                                      504.0, 756.0, 1006.0, 758.0, 506.0, 253.0, -0.3};
+const std::vector<std::optional<double>> kReadings = {0.1,   251.0, 502.0,  753.0, 1004.0, 0.2,   -0.1, 252.0,
+                                                      504.0, 756.0, 1006.0, 758.0, 506.0,  253.0, -0.3};
 
 TEST(VerificationResults, TheErrorsAreWorkedFromTheReadings) {
   const VerificationResults r = Compute(Record(kReadings));

@@ -1,8 +1,9 @@
 // What is kept of each instrument's verifications beside the settings: the
 // one under way, to resume or drop, and the finished ones, the newest of
 // which says when it was last verified.
-#include "verification/verification_classes.h"
 #include "verification/verification_store.h"
+
+#include "verification/verification_classes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,7 +60,8 @@ TEST_F(VerificationStore, TheNewestFinishedOneIsTheLastVerifiedAndADamagedOneDoe
   ASSERT_FALSE(KeepFinished(settings(), Finished(QStringLiteral("VX-1"), "2026-12-01T09:00:00.000+01:00", "1")));
   ASSERT_FALSE(KeepFinished(settings(), Finished(QStringLiteral("VX-2"), "2026-12-15T09:00:00.000+01:00", "3")));
   EXPECT_EQ(LastVerified(settings(), QStringLiteral("VX-1"))->bestClass, QStringLiteral("1"));
-  QFile damaged(QDir(InstrumentFolder(settings(), QStringLiteral("VX-1"))).filePath(QStringLiteral("20261210090000.json")));
+  QFile damaged(
+      QDir(InstrumentFolder(settings(), QStringLiteral("VX-1"))).filePath(QStringLiteral("20261210090000.json")));
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("{\"version\": 1, \"rang");
   damaged.close();
@@ -68,7 +70,9 @@ TEST_F(VerificationStore, TheNewestFinishedOneIsTheLastVerifiedAndADamagedOneDoe
 
 TEST_F(VerificationStore, AVerificationIsOverdueOnceItsMonthsHavePassed) {
   const VerificationRecord last = Finished(QStringLiteral("VX-1"), "2025-12-16T10:00:00.000+01:00", "1");
-  const auto at = [](const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch(); };
+  const auto at = [](const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+  };
   EXPECT_FALSE(Overdue(last, at("2026-12-16T09:59:00.000+01:00"), 12));
   EXPECT_TRUE(Overdue(last, at("2026-12-16T10:00:00.000+01:00"), 12));
   EXPECT_FALSE(Overdue(last, at("2030-01-01T00:00:00Z"), 0));  // no interval chosen

@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
     }
   }
   if (output.isEmpty()) {
-    std::fprintf(stderr, "usage: vestrix-report [--certificate] [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
+    std::fprintf(
+        stderr,
+        "usage: vestrix-report [--certificate] [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
     return 2;
   }
   QFile in;

@@ -349,7 +349,8 @@ void VerificationDialog::showStep() {
   if (step.pass == Pass::Unloaded) {
     what = text("TXT_VERIFY_UNLOAD");
   } else {
-    const QString load = ReadingText(step.load) + (instrument_.unit.isEmpty() ? QString() : QLatin1Char(' ') + instrument_.unit);
+    const QString load =
+        ReadingText(step.load) + (instrument_.unit.isEmpty() ? QString() : QLatin1Char(' ') + instrument_.unit);
     what = text("TXT_VERIFY_APPLY")
                .arg(load, Plain(session_->record().setup.points[static_cast<std::size_t>(step.point)]),
                     list("TXT_VERIFY_PASSES").value(step.pass == Pass::Increasing ? 0 : 1));

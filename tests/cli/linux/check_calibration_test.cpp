@@ -21,8 +21,10 @@ class CheckCalibration : public ConsoleFixture {
   }
 
   std::vector<std::string> args(const std::string& gainError, const std::string& series) {
-    return {"check-calibration", "--demo", "--signal", "verification:" + gainError, "--range", "1000",
-            "--series", series, "--operator", "Anna Nowak", "--reference", "Ref 2 kN", "--temperature", "21.5"};
+    return {"check-calibration", "--demo",     "--signal",    "verification:" + gainError,
+            "--range",           "1000",       "--series",    series,
+            "--operator",        "Anna Nowak", "--reference", "Ref 2 kN",
+            "--temperature",     "21.5"};
   }
 
   // The table's rows on standard output, by their % of the range.
@@ -100,7 +102,8 @@ TEST_F(CheckCalibration, AGainErrorOfOnePointFivePercentMeetsClassTwoAtBestAndFa
   EXPECT_NE(r.out.find("class 1: not met"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("best class met: 2"), std::string::npos) << r.out;
   if (const std::optional<QString> pdf = testing::PdfFileText(QString::fromStdString(path("cert.pdf")))) {
-    EXPECT_TRUE(pdf->contains(QStringLiteral("Klasa 1: nie spełnia. Najlepsza spełniona klasa: 2."))) << pdf->toStdString();
+    EXPECT_TRUE(pdf->contains(QStringLiteral("Klasa 1: nie spełnia. Najlepsza spełniona klasa: 2.")))
+        << pdf->toStdString();
   }
 }
 
@@ -142,8 +145,8 @@ TEST_F(CheckCalibration, WhatCannotBeRunIsRefusedBeforeAnyLoad) {
        "--temperature", "20"},
       {"check-calibration", "--demo", "--range", "100", "--class", "7", "--operator", "A", "--reference", "R",
        "--temperature", "20"},
-      {"check-calibration", "--demo", "--signal", "verification:x", "--range", "100", "--operator", "A",
-       "--reference", "R", "--temperature", "20"},
+      {"check-calibration", "--demo", "--signal", "verification:x", "--range", "100", "--operator", "A", "--reference",
+       "R", "--temperature", "20"},
   };
   for (const std::vector<std::string>& c : cases) {
     const ConsoleRun r = run(c);
