@@ -74,13 +74,14 @@ VerificationSetup SetupOfOptions(const CommandContext& context) {
 std::string StepText(const VerificationSetup& setup, const std::vector<Step>& steps, std::size_t i,
                      const QString& unit) {
   const Step& step = steps[i];
-  const std::string at = "step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + ", series " +
-                         std::to_string(step.series + 1) + ": ";
-  if (step.pass == Pass::Unloaded) return at + "unload the instrument (its zero after the series)";
-  return at + (step.pass == Pass::Increasing ? "increasing" : "decreasing") + ", apply " +
-         ReadingText(step.load).toStdString() + (unit.isEmpty() ? "" : " " + unit.toStdString()) + " (" +
-         QString::number(setup.points[static_cast<std::size_t>(step.point)], 'g', 10).toStdString() +
-         " % of the range)";
+  const QString at = QStringLiteral("step %1 of %2, series %3: ").arg(i + 1).arg(steps.size()).arg(step.series + 1);
+  if (step.pass == Pass::Unloaded)
+    return (at + QStringLiteral("unload the instrument (its zero after the series)")).toStdString();
+  return (at + QStringLiteral("%1, apply %2%3 (%4 % of the range)")
+                   .arg(step.pass == Pass::Increasing ? QStringLiteral("increasing") : QStringLiteral("decreasing"),
+                        ReadingText(step.load), unit.isEmpty() ? QString() : QLatin1Char(' ') + unit,
+                        QString::number(setup.points[static_cast<std::size_t>(step.point)], 'g', 10)))
+      .toStdString();
 }
 
 // A line the operator types: nullopt at the end of the input.
@@ -210,7 +211,14 @@ int CheckCalibrationCommand(CommandContext& context) {
   for (std::size_t i = record.taken.size(); i < steps.size(); ++i) {
     context.note(StepText(record.setup, steps, i, instrument.unit));
     if (context.demoLoad()) context.demoLoad()->apply(steps[i].load);
-    const std::optional<double> reading = ReadStep(context, steps[i], record.setup.range, ask);
+    std::optional<double> reading;
+    try {
+      reading = ReadStep(context, steps[i], record.setup.range, ask);
+    } catch (CommandEnd& end) {
+      // The instrument gone or silent: what was done stays kept all the same.
+      if (end.code != kIncomplete) end.line += "; the verification is kept as incomplete (--resume goes on with it)";
+      throw;
+    }
     record.taken.push_back({!reading, reading.value_or(0)});
     Keep(context, record);
   }

@@ -1,13 +1,13 @@
 #include "verification/ui/verification_dialog.h"
 
 #include "files/whole_file.h"
+#include "ui/save_file_dialog.h"
 #include "verification/verification_results.h"
 #include "verification/verification_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -209,8 +209,12 @@ QWidget* VerificationDialog::buildResult() {
     const QString name = instrument_.serial + QStringLiteral("-") +
                          QString::fromLatin1(result_ ? result_->finished.left(10) : QByteArray()) +
                          QStringLiteral(".pdf");
-    const QString pdf = QFileDialog::getSaveFileName(this, list("TXT_VERIFY_BUTTONS").value(SaveButton),
-                                                     QDir::home().filePath(name), QStringLiteral("PDF (*.pdf)"));
+    // The file the choice will write (".pdf" added), a file there asked about first.
+    const QString chosen = ui::AskSaveFileName(this, list("TXT_VERIFY_BUTTONS").value(SaveButton),
+                                               QDir::home().filePath(name), QStringLiteral("PDF (*.pdf)"));
+    const QString pdf = ui::ConfirmedSavePath(chosen, QStringLiteral(".pdf"), [this](const QString& path) {
+      return ui::AskReplace(this, QString(), text("TXT_REPLACE_FILE").arg(path));
+    });
     if (!pdf.isEmpty()) saveCertificateTo(pdf);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
