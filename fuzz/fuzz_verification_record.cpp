@@ -1,7 +1,8 @@
 // A verification's record and a table of classes from any bytes (an
 // interrupted verification kept beside the settings, vestrix-report's
 // standard input, a lab's edited classes). Asserts beyond "does not crash":
-//  - a record read fits its setup and reads back the same once written;
+//  - a record read fits its setup, its class is in its table, and it reads
+//    back the same once written;
 //  - its results and table can be worked for whatever readings it holds;
 //  - a table of classes read has named classes with limits above zero.
 #include "verification/verification_classes.h"
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   QString why;
   if (const std::optional<VerificationRecord> record = ReadRecordJson(text, &why)) {
-    if (SetupProblem(record->setup) || record->taken.size() > Steps(record->setup).size()) std::abort();
+    if (SetupProblem(record->setup) || record->taken.size() > Steps(record->setup).size() ||
+        FindClass(record->classes, record->setup.className) == nullptr) {
+      std::abort();  // a record read can be judged by its own class
+    }
     QString again;
     const std::optional<VerificationRecord> back = ReadRecordJson(RecordJson(*record), &again);
     if (!back || RecordJson(*back) != RecordJson(*record)) std::abort();

@@ -100,6 +100,10 @@ std::optional<VerificationRecord> ReadRecordJson(const QByteArray& json, QString
     return std::nullopt;
   }
   r.classes = *classes;
+  if (FindClass(r.classes, s.className) == nullptr) {
+    *why = QStringLiteral("its class '%1' is not in its table of classes").arg(s.className);
+    return std::nullopt;
+  }
   if (const std::optional<QString> problem = SetupProblem(s)) {
     *why = *problem;
     return std::nullopt;

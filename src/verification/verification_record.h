@@ -45,8 +45,8 @@ struct VerificationRecord {
 };
 
 QByteArray RecordJson(const VerificationRecord& record);
-// nullopt with why when the text is not such a record, or its steps do not
-// fit its setup.
+// nullopt with why when the text is not such a record, its steps do not
+// fit its setup, or its class is not in its table.
 std::optional<VerificationRecord> ReadRecordJson(const QByteArray& json, QString* why);
 
 // A number of a reading as the certificate and the CSV both write it.

@@ -50,6 +50,7 @@ TEST(VerificationRecord, WhatDoesNotFitIsRefused) {
       {"a range of zero", "\"range\": 500", "\"range\": 0"},
       {"a reading that is text", "100.3", "\"100.3\""},
       {"a class without limits", "\"q\": 0.5", "\"q\": 0"},
+      {"a class not in its table", "\"class\": \"1\"", "\"class\": \"7\""},
   };
   for (const Case& c : cases) {
     QByteArray bad = good;
