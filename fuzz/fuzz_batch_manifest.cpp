@@ -5,7 +5,7 @@
 //  - what is read, written again, reads back the same;
 //  - a pattern read makes IDs without failing, the literal text kept.
 #include "batch/batch_manifest.h"
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 
 #include <cstdlib>
 

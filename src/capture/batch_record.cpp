@@ -1,6 +1,6 @@
 #include "capture/batch_record.h"
 
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 
 namespace vestrix::capture {
 

@@ -1,7 +1,7 @@
 #include "cli/batch_options.h"
 
 #include "batch/batch_folder.h"
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 #include "cli/exit_code.h"
 #include "cli/report_program.h"
 #include "figures/figure_table.h"

@@ -1,11 +1,11 @@
 #include "report/certificate_pdf.h"
 
+#include "report/pdf_page.h"
 #include "report/text_table.h"
 #include "verification/verification_results.h"
 #include "verification/verification_table.h"
 
 #include <QBuffer>
-#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -19,8 +19,7 @@ namespace {
 
 using namespace verification;
 
-constexpr int kDpi = 200;
-constexpr double kFontPoints = 9;
+constexpr double kFontPoints = kPdfFontPoints;
 
 class CertificateWriter {
  public:
@@ -61,18 +60,7 @@ class CertificateWriter {
 };
 
 int CertificateWriter::section(int top, const QString& title) {
-  QPainter& p = *p_;
-  p.save();
-  QFont bold = p.font();
-  bold.setBold(true);
-  bold.setPointSizeF(kFontPoints * 1.2);
-  p.setFont(bold);
-  const int h = p.fontMetrics().height();
-  p.drawText(QRect(page_.left(), top, page_.width(), h), Qt::AlignLeft | Qt::AlignVCenter, title);
-  p.setPen(QColor(150, 150, 150));
-  p.drawLine(page_.left(), top + h + 2, page_.right(), top + h + 2);
-  p.restore();
-  return h + 8;
+  return DrawSectionTitle(*p_, page_.left(), page_.width(), top, title);
 }
 
 int CertificateWriter::pairs(int top, const std::vector<std::pair<QString, QString>>& rows) {
@@ -171,12 +159,7 @@ QByteArray CertificateWriter::write() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setResolution(kDpi);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Portrait);
-  pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
-  pdf.setTitle(text("TXT_CERT_TITLE"));
-  pdf.setCreator(r_.program);
+  SetUpA4Pdf(pdf, text("TXT_CERT_TITLE"), r_.program);
   QPainter painter(&pdf);
   p_ = &painter;
   QFont font = painter.font();

@@ -9,10 +9,10 @@
 #include "clock/iso_time.h"
 #include "protocol/format_fixed.h"
 #include "report/lab_tables.h"
+#include "report/pdf_page.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -23,8 +23,7 @@ namespace vestrix::report {
 
 namespace {
 
-constexpr int kDpi = 200;
-constexpr double kFontPoints = 9;
+constexpr double kFontPoints = kPdfFontPoints;
 
 // The report's pages, drawn in order.
 class Writer {
@@ -102,18 +101,7 @@ class Writer {
 };
 
 int Writer::drawSection(int left, int width, int top, const QString& title) {
-  QPainter& p = *painter_;
-  QFont bold = p.font();
-  bold.setBold(true);
-  bold.setPointSizeF(kFontPoints * 1.2);
-  p.save();
-  p.setFont(bold);
-  const int h = p.fontMetrics().height();
-  p.drawText(QRect(left, top, width, h), Qt::AlignLeft | Qt::AlignVCenter, title);
-  p.setPen(QColor(150, 150, 150));
-  p.drawLine(left, top + h + 2, left + width - 1, top + h + 2);
-  p.restore();
-  return h + 8;
+  return DrawSectionTitle(*painter_, left, width, top, title);
 }
 
 int Writer::drawPairs(const QRect& area, const QString& title, const std::vector<std::pair<QString, QString>>& rows) {
@@ -423,12 +411,7 @@ QByteArray Writer::write(ReportLayout* layout) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setResolution(kDpi);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Portrait);
-  pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
-  pdf.setTitle(text("TXT_REPORT_TITLE"));
-  pdf.setCreator(d_.header.program);
+  SetUpA4Pdf(pdf, text("TXT_REPORT_TITLE"), d_.header.program);
   QPainter painter(&pdf);
   painter_ = &painter;
   QFont font = painter.font();

@@ -1,6 +1,6 @@
 #include "capture/ui/batch_dialog.h"
 
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "batch/batch_folder.h"
 #include "batch/batch_journal.h"
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 #include "capture/ui/capture_controller.h"
 #include "capture/ui/capture_panel.h"
 #include "clock/iso_time.h"

@@ -1,4 +1,4 @@
-#include "capture/specimen_ids.h"
+#include "capture/numbered_labels.h"
 
 namespace vestrix::capture {
 
