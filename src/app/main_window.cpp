@@ -43,7 +43,7 @@ TFMain* FMain = nullptr;
 
 TFMain::TFMain(hid::Platform& platform, QString configFilePath, ProgramFiles files)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       decimalSeparator_(QLocale::system().decimalPoint().at(0)),
       configFileOverride_(std::move(configFilePath)),
       files_(std::move(files)) {
@@ -83,7 +83,10 @@ TFMain::~TFMain() {
 
 void TFMain::buildFrame() {
   setWindowTitle(kApplicationTitle);
-  setFixedSize(kClientWidth, kClientHeight);
+  // Opens at its first size, which is also the least it lays out well in;
+  // larger, the pages give the room to what holds data.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   setWindowIcon(ui::AppIcon());
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
@@ -252,6 +255,12 @@ void TFMain::FormClose() {
 
 void TFMain::sessionEnding() {
   if (!closed_) RunGuarded([this] { FormClose(); });
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PageControl1->resize(width() - (kClientWidth - 623), height() - (kClientHeight - 592));
+  StatusBar->setGeometry(0, height() - StatusPanels::kHeight, width(), StatusPanels::kHeight);
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {

@@ -109,6 +109,8 @@ class TFMain : public QWidget,
   // clock that never goes back for its retries (tests put in their own).
   std::function<record::ClockReading()> LocalClock;
   std::function<std::int64_t()> MonotonicClockMs;
+  // The space of the disk a record file is on (tests put in their own).
+  std::function<record::DiskSpace(const QString&)> DiskSpaceOf = record::SystemDiskSpace;
   // The save dialog of the record file: the chosen path, empty on cancel
   // (tests put in their own).
   std::function<QString()> SaveDialog;
@@ -172,6 +174,7 @@ class TFMain : public QWidget,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildFrame();
@@ -219,6 +222,7 @@ class TFMain : public QWidget,
   // The recording's needs.
   record::ClockReading localClock() override { return LocalClock(); }
   std::int64_t monotonicMs() override { return MonotonicClockMs(); }
+  record::DiskSpace diskSpace(const QString& path) override { return DiskSpaceOf(path); }
   QString message(const QString& identifier) override { return LookupMessage(identifier); }
   void say(const QString& text, const QStringList& paths) override { setStatusText(0, text, paths); }
   QString chooseRecordFile() override { return SaveDialog(); }

@@ -30,7 +30,7 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
   update->setTitle(QStringLiteral("Measurement update"));
   ui::PlaceLabel(update, "Label21", QStringLiteral("Period of data update from the device"), 24, 32);
   // Shown as chosen and kept in the settings; polling keeps its 15 ms.
-  updatePeriodList_ = ui::Place<QComboBox>(update, "DataTime", 221, 26, 65, 21);
+  updatePeriodList_ = ui::Place<QComboBox>(update, "DataTime", 221, 26, 75, 21);
   updatePeriodList_->addItems(i18n::UpdatePeriods());
   updatePeriodList_->setCurrentIndex(0);
 

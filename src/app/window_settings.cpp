@@ -52,6 +52,16 @@ std::size_t Capacity(int samples) { return static_cast<std::size_t>(std::clamp(s
 QString InFile(const QString& typed, QChar separator) { return QString(typed).replace(separator, QLatin1Char('.')); }
 QString InBox(const QString& stored, QChar separator) { return QString(stored).replace(QLatin1Char('.'), separator); }
 
+// Maximised, the window keeps the place and size it goes back to.
+bool HasNormal(const TFMain& window) { return window.isMaximized() && window.normalGeometry().isValid(); }
+
+QPoint NormalPosition(const TFMain& window) {
+  if (!HasNormal(window)) return window.pos();
+  return window.normalGeometry().topLeft() - (window.geometry().topLeft() - window.pos());
+}
+
+QSize NormalSize(const TFMain& window) { return HasNormal(window) ? window.normalGeometry().size() : window.size(); }
+
 Value Get(const TFMain& window, Key key) {
   const ui::SettingsRow control = ControlOf(window, settings::Spec(key));
   if (control.box != nullptr) return control.box->isChecked();
@@ -60,8 +70,11 @@ Value Get(const TFMain& window, Key key) {
     return InFile(control.edit->text(), window.separator());
   }
   if (control.edit != nullptr) return control.edit->text();
-  if (key == Key::ScreenLeft) return window.x();
-  if (key == Key::ScreenTop) return window.y();
+  if (key == Key::ScreenLeft) return NormalPosition(window).x();
+  if (key == Key::ScreenTop) return NormalPosition(window).y();
+  if (key == Key::ScreenWidth) return NormalSize(window).width();
+  if (key == Key::ScreenHeight) return NormalSize(window).height();
+  if (key == Key::ScreenMaximized) return window.isMaximized();
   if (key == Key::Language) return window.Translator1->ActiveLanguage();
   if (key == Key::ChartSamples) return static_cast<int>(window.TabSheet2->capacity());
   if (key == Key::ChartSeries) return SeriesShown(window);
@@ -82,6 +95,14 @@ void Set(TFMain& window, Key key, const Value& value) {
     window.move(std::get<int>(value), window.y());
   } else if (key == Key::ScreenTop) {
     window.move(window.x(), std::get<int>(value));
+  } else if (key == Key::ScreenWidth) {
+    window.resize(std::get<int>(value), window.height());
+  } else if (key == Key::ScreenHeight) {
+    window.resize(window.width(), std::get<int>(value));
+  } else if (key == Key::ScreenMaximized) {
+    // Taken when the window is shown.
+    const Qt::WindowStates state = window.windowState();
+    window.setWindowState(std::get<bool>(value) ? state | Qt::WindowMaximized : state & ~Qt::WindowMaximized);
   } else if (key == Key::Language) {
     window.Translator1->setActiveLanguage(std::get<int>(value));
   } else if (key == Key::ChartSamples) {
@@ -108,6 +129,19 @@ void LoadSettings(TFMain& window, const settings::IniFile& file) {
     if (screen != QGuiApplication::primaryScreen()) screens.push_back(screen->availableGeometry());
   }
   window.move(ui::OnScreen(window.frameGeometry(), screens));
+  // Saved larger than the screen it is on now (the one its corner is on, or
+  // the primary): made to fit it.
+  const auto on = std::find_if(screens.begin(), screens.end(),
+                               [&](const QRect& screen) { return screen.contains(window.frameGeometry().topLeft()); });
+  if (!screens.empty()) {
+    const QRect& screen = on != screens.end() ? *on : screens.front();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize fits = window.size().boundedTo(screen.size() - frame).expandedTo(window.minimumSize());
+    if (fits != window.size()) {
+      window.resize(fits);
+      window.move(ui::OnScreen(window.frameGeometry(), screens));
+    }
+  }
   // What the boxes now hold takes effect.
   window.TabSheet2->applyValueAxis();
   window.TabSheet2->applyCaptureRules();

@@ -54,6 +54,8 @@ QColor SeriesColour(SeriesKind kind);
 const char* SeriesControl(SeriesKind kind);
 // Its English text.
 const char* SeriesCaption(SeriesKind kind);
+// The unit its own value axis is titled with ("" for none).
+const char* SeriesAxisUnit(SeriesKind kind);
 // Its value in a measurement message.
 double SeriesValue(SeriesKind kind, const protocol::MeasurementSample& sample);
 // Whether it is a force (the strain-gauge input and its minimum and

@@ -47,15 +47,40 @@ void PlotView::setSeriesOnRightAxis(int series, bool right) {
   update();
 }
 
-bool PlotView::rightAxisShown() const {
-  bool left = false;
-  bool right = false;
+void PlotView::setSeriesAxisTitle(int series, const QString& title) {
+  axisTitles_[static_cast<std::size_t>(series)] = title;
+  update();
+}
+
+int PlotView::leftSeries() const {
   const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
+  int first = -1;
   for (int s = 0; s < count; ++s) {
-    if (!visible_[static_cast<std::size_t>(s)]) continue;
-    (right_[static_cast<std::size_t>(s)] ? right : left) = true;
+    const auto k = static_cast<std::size_t>(s);
+    if (!visible_[k]) continue;
+    if (!right_[k]) return s;
+    if (first < 0) first = s;
   }
-  return left && right;
+  return first;
+}
+
+bool PlotView::onRightAxis(std::size_t series) const {
+  const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
+  return static_cast<int>(series) < count && visible_[series] && right_[series] &&
+         static_cast<int>(series) != leftSeries();
+}
+
+int PlotView::rightAxes() const {
+  int axes = 0;
+  for (std::size_t s = 0; s < right_.size(); ++s) axes += onRightAxis(s) ? 1 : 0;
+  return axes;
+}
+
+QString PlotView::leftTitle() const {
+  const int left = leftSeries();
+  // A series of its own kind on the left has its own title; the force the page's.
+  return left >= 0 && right_[static_cast<std::size_t>(left)] ? axisTitles_[static_cast<std::size_t>(left)]
+                                                             : valueTitle_;
 }
 
 void PlotView::setSeriesVisible(int series, bool visible) {
@@ -142,8 +167,8 @@ void PlotView::setSeriesUnit(int series, const QString& unit) {
 }
 
 QRect PlotView::plotRect() const {
-  const int left = kLeftMargin + (valueTitle_.isEmpty() ? 0 : kTitleWidth);
-  const int rightMargin = kRightMargin + (rightAxisShown() ? kLeftMargin : 0);
+  const int left = kLeftMargin + (leftTitle().isEmpty() ? 0 : kTitleWidth);
+  const int rightMargin = kRightMargin + rightAxes() * kRightAxisWidth;
   return QRect(left, kTopMargin, std::max(1, width() - left - rightMargin),
                std::max(1, height() - kTopMargin - kBottomMargin));
 }

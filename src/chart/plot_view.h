@@ -72,13 +72,20 @@ class PlotView : public QWidget {
   const QString& valueTitle() const { return valueTitle_; }
   // The unit the readout writes after a series' values ("" for none).
   void setSeriesUnit(int series, const QString& unit);
-  // A series of another kind than the first (a counter beside a force):
-  // while it is shown together with a series that is not, it is scaled on
-  // a value axis of its own on the right, always automatic.
+  // A series of another kind than the force (a counter, the analog input):
+  // while it is shown beside another series, it is scaled on a value axis
+  // of its own on the right, always automatic, titled in its colour; the
+  // axes stand side by side. With no force shown, the first series shown
+  // takes the left axis.
   void setSeriesOnRightAxis(int series, bool right);
-  // Whether the right axis is drawn now, and its values.
-  bool rightAxisShown() const;
-  ValueRange rightValueRange() const { return rightValues_; }
+  // The title of a series' own axis: its name and unit.
+  void setSeriesAxisTitle(int series, const QString& title);
+  // Whether a right axis is drawn now, how many, which series has one, and
+  // the values of a series' own axis.
+  bool rightAxisShown() const { return rightAxes() > 0; }
+  int rightAxes() const;
+  bool onRightAxis(std::size_t series) const;
+  ValueRange rightValueRange(int series) const { return rightValues_[static_cast<std::size_t>(series)]; }
 
   // Live: the newest samples over spanMs (0: everything kept).
   void showLive(std::int64_t spanMs);
@@ -155,6 +162,7 @@ class PlotView : public QWidget {
   static constexpr int kLeftMargin = 56;
   static constexpr int kTitleWidth = 16;  // the value axis' title, turned upright
   static constexpr int kRightMargin = 8;
+  static constexpr int kRightAxisWidth = kLeftMargin + kTitleWidth;  // its labels and its title
   static constexpr int kTopMargin = 6;
   static constexpr int kBottomMargin = 20;
   static constexpr int kValueTickSpacing = 28;
@@ -171,9 +179,10 @@ class PlotView : public QWidget {
   double yOfValue(double value) const { return yOfValue(value, values_); }
   double yOfValue(double value, const ValueRange& range) const;
   // The values a series is drawn against.
-  const ValueRange& rangeOf(std::size_t series) const {
-    return rightAxisShown() && right_[series] ? rightValues_ : values_;
-  }
+  const ValueRange& rangeOf(std::size_t series) const { return onRightAxis(series) ? rightValues_[series] : values_; }
+  // The series that sets the left axis (-1: none shown), and its title.
+  int leftSeries() const;
+  QString leftTitle() const;
   void drawSeries(QPainter& painter, const Decimated& columns, QColor colour, const ValueRange& range) const;
   void drawGuides(QPainter& painter) const;
   void drawPeaks(QPainter& painter) const;
@@ -204,7 +213,12 @@ class PlotView : public QWidget {
   std::optional<ValueRange> zoomedValues_;  // Shift+wheel while stopped
   ValueRange values_{0, 1};
   std::array<bool, kMaxSeries> right_{};
-  ValueRange rightValues_{0, 1};
+  std::array<ValueRange, kMaxSeries> rightValues_ = [] {
+    std::array<ValueRange, kMaxSeries> ranges{};
+    ranges.fill(ValueRange{0, 1});
+    return ranges;
+  }();
+  std::array<QString, kMaxSeries> axisTitles_{};
   std::optional<std::pair<std::int64_t, std::int64_t>> highlight_;
   PlotGuides guides_;
   std::optional<std::int64_t> fixedCursor_;

@@ -60,11 +60,14 @@ void AutoRange(ValueRange& range, const std::array<Decimated, history::SampleHis
 
 void PlotView::updateAutoRange(const std::array<Decimated, kMaxSeries>& columns) {
   const int ticks = std::max(2, plotRect().height() / kValueTickSpacing);
-  const bool split = rightAxisShown();
-  // The right axis is always automatic; the left one as asked.
-  if (split)
-    AutoRange(
-        rightValues_, columns, [&](std::size_t s) { return visible_[s] && right_[s]; }, ticks);
+  // The right axes are always automatic, each by its own series; the left one as asked.
+  std::array<bool, kMaxSeries> onRight{};
+  for (std::size_t s = 0; s < onRight.size(); ++s) {
+    onRight[s] = onRightAxis(s);
+    if (onRight[s])
+      AutoRange(
+          rightValues_[s], columns, [s](std::size_t k) { return k == s; }, ticks);
+  }
   if (zoomedValues_) {
     values_ = *zoomedValues_;
     return;
@@ -74,7 +77,7 @@ void PlotView::updateAutoRange(const std::array<Decimated, kMaxSeries>& columns)
     return;
   }
   AutoRange(
-      values_, columns, [&](std::size_t s) { return visible_[s] && !(split && right_[s]); }, ticks);
+      values_, columns, [&](std::size_t s) { return visible_[s] && !onRight[s]; }, ticks);
 }
 
 void PlotView::paintEvent(QPaintEvent*) {
@@ -110,29 +113,37 @@ void PlotView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(plot.left() - kLeftMargin, y - metrics.height() / 2, kLeftMargin - 4, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, tick.label);
   }
-  if (rightAxisShown()) {
-    // Its labels in the colour of its first series shown, without a grid of its own.
-    for (std::size_t s = 0; s < right_.size(); ++s) {
-      if (right_[s] && visible_[s]) {
-        painter.setPen(colours_[s]);
-        break;
-      }
-    }
-    for (const ValueTick& tick :
-         ValueTicks(rightValues_.low, rightValues_.high, std::max(2, plot.height() / kValueTickSpacing), separator_)) {
-      const int y = static_cast<int>(std::lround(yOfValue(tick.value, rightValues_)));
-      painter.drawLine(plot.right() + 1, y, plot.right() + 4, y);
-      painter.drawText(QRect(plot.right() + 6, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
+  // Each right axis in its series' colour, side by side, without a grid of its own.
+  int axisLeft = plot.right() + 1;
+  for (std::size_t s = 0; s < right_.size(); ++s) {
+    if (!onRightAxis(s)) continue;
+    painter.setPen(colours_[s]);
+    painter.drawLine(axisLeft, plot.top(), axisLeft, plot.bottom());
+    for (const ValueTick& tick : ValueTicks(rightValues_[s].low, rightValues_[s].high,
+                                            std::max(2, plot.height() / kValueTickSpacing), separator_)) {
+      const int y = static_cast<int>(std::lround(yOfValue(tick.value, rightValues_[s])));
+      painter.drawLine(axisLeft, y, axisLeft + 3, y);
+      painter.drawText(QRect(axisLeft + 5, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, tick.label);
     }
-    painter.setPen(palette().color(QPalette::WindowText));
+    // Its title upright, reading downwards, beyond its labels.
+    painter.save();
+    painter.translate(axisLeft + kRightAxisWidth, plot.center().y());
+    painter.rotate(90);
+    painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), kTitleWidth), Qt::AlignCenter, axisTitles_[s]);
+    painter.restore();
+    axisLeft += kRightAxisWidth;
   }
-  if (!valueTitle_.isEmpty()) {
+  painter.setPen(palette().color(QPalette::WindowText));
+  if (const QString title = leftTitle(); !title.isEmpty()) {
+    const int left = leftSeries();
+    if (left >= 0 && right_[static_cast<std::size_t>(left)]) painter.setPen(colours_[static_cast<std::size_t>(left)]);
     painter.save();
     painter.translate(0, plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), kTitleWidth), Qt::AlignCenter, valueTitle_);
+    painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), kTitleWidth), Qt::AlignCenter, title);
     painter.restore();
+    painter.setPen(palette().color(QPalette::WindowText));
   }
   // Time axis: local clock time in seconds, minutes or hours as the span needs.
   const std::int64_t from = m.startOf(m.first);

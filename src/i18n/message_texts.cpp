@@ -53,6 +53,12 @@ constexpr TextRow kMessages[] = {
      "No record file is chosen: nothing is recorded"},
     {"IDS_REC_RECREATED", "Plik %1 usunięto lub przeniesiono: zapis trwa w nowym pliku",
      "%1 was deleted or moved away: recording goes on in a new file"},
+    {"IDS_REC_LOW_SPACE", "Mało miejsca na dysku pliku %1: wolne %2", "Little space left for %1: %2 free"},
+    // The run at a glance on the acquisition page: time, records, file size; the disk.
+    {"TXT_REC_FIGURES", "Rejestracja %1 · %2 · %3", "Recording %1 · %2 · %3"},
+    {"TXT_REC_FREE", "Wolne %1", "%1 free"},
+    {"TXT_REC_FREE_LEFT", "Wolne %1 · wystarczy na ok. %2", "%1 free · full in about %2"},
+    {"TXT_REC_LOW", "Mało miejsca! %1", "Low on space! %1"},
     // The save dialog does not ask to replace: records go to the end of a file.
     {"IDS_REC_APPENDS", "Plik %1 istnieje: pomiary zostaną dopisane na jego końcu",
      "%1 exists: records will be appended to it"},

@@ -9,7 +9,7 @@ namespace {
 const QString kDefaultRecordFile = QStringLiteral("data.csv");
 
 // clang-format off
-const std::array<KeySpec, 35> kKeys = {{
+const std::array<KeySpec, 38> kKeys = {{
     {Key::AcquisitionRunning, "Options", "Checkbox_DataAcquistion", Kind::Bool,    false,             Written::AtClose},
     {Key::RecordPeriod,       "Options", "DataAcquistionSpeed",     Kind::Integer, 0,                 Written::AtClose},
     {Key::RecordFile,         "Options", "FileName",                Kind::String,  kDefaultRecordFile, Written::WhenPicked},
@@ -48,6 +48,10 @@ const std::array<KeySpec, 35> kKeys = {{
     {Key::CaptureUnit,        "Options", "CaptureUnit",             Kind::Integer, 0,                 Written::AtCloseWhenUsed},
     // Beyond: the instrument served to other programs.
     {Key::ShareInstrument,    "Options", "ShareInstrument",         Kind::Bool,    false,             Written::AtCloseWhenUsed},
+    // Beyond: the window resized (its first size is 633 x 622) or maximised.
+    {Key::ScreenWidth,        "Screen",  "ScreenWidth",             Kind::Integer, 633,               Written::AtCloseWhenUsed},
+    {Key::ScreenHeight,       "Screen",  "ScreenHeight",            Kind::Integer, 622,               Written::AtCloseWhenUsed},
+    {Key::ScreenMaximized,    "Screen",  "ScreenMaximized",         Kind::Bool,    false,             Written::AtCloseWhenUsed},
 }};
 // clang-format on
 

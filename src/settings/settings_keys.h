@@ -47,6 +47,9 @@ enum class Key {
   CaptureDirection,
   CaptureUnit,      // the unit its tests are captured in (0: the instrument's)
   ShareInstrument,  // served to the other programs of the user
+  ScreenWidth,      // the window's size when not maximised
+  ScreenHeight,
+  ScreenMaximized,
 };
 
 // Number: a number the user types, kept as text with a point whatever the

@@ -21,10 +21,11 @@ QString ConfirmedSavePath(const QString& chosen, const QString& extension,
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                        QString* chosenExtension) {
+                        QString* chosenExtension, QString* chosenFilter) {
   QString selected;
   const QString name =
       QFileDialog::getSaveFileName(parent, title, folder, filter, &selected, QFileDialog::DontConfirmOverwrite);
+  if (chosenFilter != nullptr) *chosenFilter = selected;
   if (chosenExtension != nullptr) {
     // "TXT (*.txt)" -> ".txt"
     const qsizetype star = selected.indexOf(QStringLiteral("*."));

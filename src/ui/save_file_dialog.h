@@ -19,9 +19,9 @@ QString ConfirmedSavePath(const QString& chosen, const QString& extension,
 // about nothing itself: the extension is added afterwards, and the file
 // that will be written is what a question must be about.
 // chosenExtension: where given, the extension of the filter chosen (".txt"
-// for "TXT (*.txt)").
+// for "TXT (*.txt)"); chosenFilter: the filter itself.
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                        QString* chosenExtension = nullptr);
+                        QString* chosenExtension = nullptr, QString* chosenFilter = nullptr);
 
 // "Replace it?", Yes or No (No by default).
 bool AskReplace(QWidget* parent, const QString& title, const QString& question);

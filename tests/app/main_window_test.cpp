@@ -34,8 +34,9 @@ TEST(MainWindow, FrameAfterFormCreate) {
   EXPECT_EQ(window.windowTitle(), "VESTRIX PC - 1.10");
   EXPECT_EQ(FMain, &window);
   EXPECT_EQ(window.size(), QSize(633, 622));
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // no resize
-  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window.minimumSize(), QSize(633, 622));  // larger, not smaller
+  EXPECT_GT(window.maximumWidth(), 633);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   QTabWidget* pages = window.findChild<QTabWidget*>("PageControl1");
   ASSERT_NE(pages, nullptr);

@@ -19,9 +19,10 @@ class SettingsRows : public testing::WindowFixture {};
 
 TEST_F(SettingsRows, EveryKeyIsHeldOnceOrIsTheWindowsOwn) {
   start();
-  // The window's place, its language, and the Charts page's history size
-  // and series, which no control holds as such.
-  const std::set<std::string> own = {"ScreenLeft", "ScreenTop", "Language", "ChartSamples", "ChartSeries"};
+  // The window's place and size, its language, and the Charts page's
+  // history size and series, which no control holds as such.
+  const std::set<std::string> own = {"ScreenLeft",      "ScreenTop", "ScreenWidth",  "ScreenHeight",
+                                     "ScreenMaximized", "Language",  "ChartSamples", "ChartSeries"};
   std::map<std::string, int> held;
   for (const ui::WindowPage* page : window->pages()) {
     for (const ui::SettingsRow& row : page->settingsRows()) {

@@ -4,6 +4,7 @@
 #include "i18n/list_texts.h"
 #include "methods/method_file.h"
 #include "ui/number_edit.h"
+#include "ui/two_line_header.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,12 @@ CapturePanel::CapturePanel(QWidget* parent) : QWidget(parent) {
   results_ = new CaptureResultsModel(this);
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("CaptureResults"));
+  // Two-line headings: every column in sight at the window's first size.
+  auto* header = new ui::TwoLineHeader(table_);
+  // The end's words take what is left, however little: never pushed out of sight.
+  header->setMinimumSectionSize(20);
+  header->setDefaultSectionSize(40);
+  table_->setHorizontalHeader(header);
   table_->setModel(results_);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(18);
@@ -170,10 +177,8 @@ void CapturePanel::fitColumns() {
   // Room for the numbers as the Display page writes them, and for the
   // headings; the end's words take the rest.
   constexpr int kWidths[CaptureResultsModel::kColumns - 1] = {40, 54, 62, 64, 46, 60, 60, 60, 48, 40};
-  const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
   for (int c = 0; c < CaptureResultsModel::kColumns - 1; ++c) {
-    const QString heading = results_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    table_->setColumnWidth(c, std::max(kWidths[c], metrics.horizontalAdvance(heading) + 12));
+    table_->setColumnWidth(c, std::max(kWidths[c], table_->horizontalHeader()->sectionSizeHint(c)));
   }
 }
 

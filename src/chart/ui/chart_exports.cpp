@@ -29,7 +29,14 @@ ChartExports::ChartExports(ChartsHost& host, QWidget* page, PlotView& plot, cons
                                  QString::fromLatin1(filter));
     };
   };
-  chooseImageFile = asker("TXT_DIALOG_SAVE_IMAGE", "PNG (*.png);;PDF (*.pdf)");
+  chooseImageFile = [this, page] {
+    QString filter;
+    const QString path = ui::AskSaveFileName(page, host_.message(QStringLiteral("TXT_DIALOG_SAVE_IMAGE")),
+                                             saveDialogFolder(), PictureFilters(), nullptr, &filter);
+    imageSize = PictureSizeOf(filter);
+    return path;
+  };
+  shownView = [this]() -> QWidget* { return &plot_; };
   chooseResultsFile = asker("TXT_DIALOG_EXPORT", "CSV (*.csv)");
   chooseReportFile = asker("TXT_DIALOG_REPORT", "PDF (*.pdf)");
   chooseSamplesFile = asker("TXT_DIALOG_SAMPLES", "CSV (*.csv)");
@@ -66,17 +73,18 @@ void ChartExports::saveImage() {
   // The dialog offers both; a name that ends in neither becomes a PNG.
   const QString path =
       savePath(chosen, chosen.endsWith(QStringLiteral(".pdf")) ? QStringLiteral(".pdf") : QStringLiteral(".png"));
-  if (!path.isEmpty()) saveImage(path);
+  if (!path.isEmpty()) saveImage(path, imageSize);
 }
 
-bool ChartExports::saveImage(const QString& path) {
-  const QByteArray picture =
-      path.endsWith(QStringLiteral(".pdf")) ? PicturePdf(plot_, pictureTexts_()) : PicturePng(plot_, pictureTexts_());
+bool ChartExports::saveImage(const QString& path, const PictureSize& size) {
+  QWidget& view = *shownView();
+  const QByteArray picture = path.endsWith(QStringLiteral(".pdf")) ? PicturePdf(view, pictureTexts_(), size.points)
+                                                                   : PicturePng(view, pictureTexts_(), size.pixels);
   return write(path, picture, host_.message(QStringLiteral("IDS_CHART_SAVED")).arg(path), "IDS_CHART_NOT_SAVED");
 }
 
 void ChartExports::copyImage() {
-  QGuiApplication::clipboard()->setImage(PictureImage(plot_, pictureTexts_()));
+  QGuiApplication::clipboard()->setImage(PictureImage(*shownView(), pictureTexts_()));
   host_.say(host_.message(QStringLiteral("IDS_CHART_COPIED")), {});
 }
 

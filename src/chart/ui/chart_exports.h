@@ -2,6 +2,7 @@
 
 #include "capture/report_data.h"
 #include "chart/charts_host.h"
+#include "chart/picture_size.h"
 #include "chart/plot_picture.h"
 #include "chart/report_job.h"
 
@@ -41,6 +42,11 @@ class ChartExports : public QObject {
   // added); empty when cancelled. Whether to replace the file that will be
   // written, which exists.
   std::function<QString()> chooseImageFile;
+  // The size the picture's dialog chose, with the file.
+  PictureSize imageSize = PictureSizes().front();
+  // The view a picture is made of: the plot, or the overlay or statistics
+  // shown in its place.
+  std::function<QWidget*()> shownView;
   std::function<QString()> chooseResultsFile;
   std::function<QString()> chooseReportFile;
   std::function<QString()> chooseSamplesFile;
@@ -50,11 +56,11 @@ class ChartExports : public QObject {
   // the GUI thread; the drawing it gives runs on a thread of its own.
   std::function<ReportJob::Drawing(capture::ReportData data)> reportDrawing;
 
-  // Saves the plot as a PNG picture at the screen's pixel ratio, or a
-  // vector PDF when the name ends in ".pdf": the plot with a title, the
-  // date and a legend above it.
+  // Saves the view shown as a PNG picture at the screen's pixel ratio, or a
+  // vector PDF when the name ends in ".pdf": the view with a title, the
+  // date and a legend above it; at its own size or the size chosen.
   void saveImage();
-  bool saveImage(const QString& path);
+  bool saveImage(const QString& path, const PictureSize& size = PictureSizes().front());
   // The same picture on the clipboard (Ctrl+C on the page).
   void copyImage();
   // The results of what is shown (tests and batch).

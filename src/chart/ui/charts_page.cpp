@@ -7,6 +7,7 @@
 #include "ui/number_edit.h"
 #include "ui/placement.h"
 #include "ui/save_file_dialog.h"
+#include "ui/stretch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace vestrix::chart {
 
@@ -87,6 +89,16 @@ void ChartsPage::build() {
   statistics_ = ui::Place<capture::StatisticsView>(this, "ChartStatistics", 0, 60, 615, 250);
   statistics_->hide();
   capturePanel_ = ui::Place<capture::CapturePanel>(this, "CapturePanel", 0, 312, 615, 252);
+  // A larger window goes to the plot and the batch's tables; the buttons on
+  // the right keep to the right edge.
+  auto* stretch = new ui::Stretch(this, ui::kPageSize);
+  for (QWidget* view : std::initializer_list<QWidget*>{plot_, overlay_, statistics_}) {
+    stretch->follow(view, {0, 1, 0, 0.6});
+  }
+  stretch->follow(capturePanel_, {0, 1, 0.6, 0.4});
+  for (QWidget* button : std::initializer_list<QWidget*>{saveImageButton_, openFileButton_, fitAllButton_}) {
+    stretch->follow(button, ui::kStickRight);
+  }
   legend_ = std::make_unique<SeriesLegend>(*this, *plot_);
   connect(plot_, &PlotView::liveRequested, this, [this] {
     if (reviewing()) {
@@ -110,6 +122,11 @@ void ChartsPage::buildParts() {
   exports_ = new ChartExports(
       host_, this, *plot_, *capture_, [this] { return pictureTexts(); }, [this] { return dialogFolder(); },
       wallClockMs);
+  exports_->shownView = [this]() -> QWidget* {
+    if (overlay_->isVisibleTo(this)) return overlay_;
+    if (statistics_->isVisibleTo(this)) return statistics_;
+    return plot_;
+  };
   connect(capturePanel_->samplesButton(), &QPushButton::clicked, exports_, [this] { exports_->exportTestSamples(); });
   connect(capturePanel_->reportButton(), &QPushButton::clicked, exports_, [this] { exports_->writeReport(); });
   connect(capturePanel_->exportButton(), &QPushButton::clicked, exports_, [this] { exports_->exportResults(); });

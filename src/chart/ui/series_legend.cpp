@@ -41,6 +41,10 @@ void SeriesLegend::show(const SeriesList& series, const SeriesPresence& present)
     QCheckBox* entry = box(series[i]);
     plot_.setSeriesColour(static_cast<int>(i), SeriesColour(series[i]));
     plot_.setSeriesOnRightAxis(static_cast<int>(i), !IsForce(series[i]));
+    const QString unit = QString::fromLatin1(SeriesAxisUnit(series[i]));
+    plot_.setSeriesAxisTitle(static_cast<int>(i), unit.isEmpty()
+                                                      ? caption(series[i])
+                                                      : QStringLiteral("%1 [%2]").arg(caption(series[i]), unit));
     plot_.setSeriesVisible(static_cast<int>(i), present[i] && entry->isChecked());
     if (!present[i]) continue;
     entry->adjustSize();

@@ -2,6 +2,7 @@
 
 #include "record/ui/acquisition_table_view.h"
 #include "ui/placement.h"
+#include "ui/stretch.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,6 +26,8 @@ AcquisitionPage::AcquisitionPage(QWidget* parent) : QWidget(parent) {
   QFont statusFont(QStringLiteral("Calibri"));
   statusFont.setPixelSize(12);
   statusField_->setFont(statusFont);
+  figures_ = ui::Place<QLabel>(box, "RecordingFigures", 248, 22, 356, 62);
+  figures_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   showInTableBox_ = ui::Place<QCheckBox>(box, "Cb_ShowInTab", 8, 67, 122, 17);
   showInTableBox_->setText(QStringLiteral("Pokazuj w tablicy"));
 
@@ -52,6 +55,17 @@ AcquisitionPage::AcquisitionPage(QWidget* parent) : QWidget(parent) {
   tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tableView_->setWordWrap(false);
+  // A larger window shows more rows.
+  (new ui::Stretch(this, ui::kPageSize))->follow(box, ui::kGrowBoth);
+  (new ui::Stretch(box, box->size()))->follow(tableView_, ui::kGrowBoth);
+}
+
+void AcquisitionPage::showFigures(const QString& run, const QString& space, bool low) {
+  const QString text = space.isEmpty() ? run : run + QLatin1Char('\n') + space;
+  if (text == figures_->text() && low == figuresLow_) return;
+  figures_->setText(text);
+  if (low != figuresLow_) figures_->setStyleSheet(low ? QStringLiteral("color: #c00000") : QString());
+  figuresLow_ = low;
 }
 
 void AcquisitionPage::showStatus(bool active) {

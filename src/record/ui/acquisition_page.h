@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace vestrix::record {
@@ -29,6 +30,9 @@ class AcquisitionPage : public QWidget, public ui::WindowPage {
   // "AKTYWNA" in light green while records are being made and stored,
   // else "NIEAKTYWNA" in light red.
   void showStatus(bool active);
+  // What the run has done and the room left on its disk, in two lines; the
+  // second in red when the disk is low. Empty while no run is on.
+  void showFigures(const QString& run, const QString& space, bool low);
 
   QCheckBox* runBox() const { return runBox_; }
   QLineEdit* statusField() const { return statusField_; }
@@ -49,6 +53,8 @@ class AcquisitionPage : public QWidget, public ui::WindowPage {
  private:
   QCheckBox* runBox_;
   QLineEdit* statusField_;
+  QLabel* figures_;
+  bool figuresLow_ = false;
   QCheckBox* showInTableBox_;
   AcquisitionTableModel* rows_;
   AcquisitionTableView* tableView_;

@@ -1,5 +1,6 @@
 #include "record/ui/recording_control.h"
 
+#include "i18n/counted_text.h"
 #include "record/recorder.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -46,12 +48,26 @@ void RecordingControl::setRecordFolder(const QString& folder) {
   readChoices();
 }
 
+DiskSpace SystemDiskSpace(const QString& path) {
+  // The file may not be there yet: its folder's disk.
+  const QFileInfo file(path);
+  const QStorageInfo storage(file.exists() ? file.absoluteFilePath() : file.absolutePath());
+  if (!storage.isValid() || !storage.isReady()) return {};
+  return {storage.bytesAvailable(), storage.bytesTotal()};
+}
+
 void RecordingControl::runChanged() {
   const bool running = page_.runBox()->isChecked();
   state_.runChanged(running);
-  if (running) page_.rows()->reset();
+  if (running) {
+    page_.rows()->reset();
+    runStartMs_ = host_.monotonicMs();
+    recordsStored_ = bytesWritten_ = lastSize_ = 0;
+    lowSaid_ = false;
+  }
   group_.fileButton()->setEnabled(!running);
   refreshStatus();
+  showFigures(true);
 }
 
 void RecordingControl::step(const protocol::MeasurementSample& sample) {
@@ -62,9 +78,49 @@ void RecordingControl::step(const protocol::MeasurementSample& sample) {
     current.decimalSeparator = host_.decimalSeparator();
     const RecordingState::Step step = state_.RecordingStep(sample, current);
     if (step.recorded && page_.showInTableBox()->isChecked()) page_.rows()->addRow(sample);
+    if (step.recorded && state_.storing()) {
+      ++recordsStored_;
+      // A new file (recreated, or another chosen) starts from nothing.
+      const std::int64_t size = state_.file().size();
+      bytesWritten_ += size >= lastSize_ ? size - lastSize_ : size;
+      lastSize_ = size;
+    }
     report(step, current.path);
+    showFigures(step.failedNow || step.resumedNow);
   }
   refreshStatus();
+}
+
+void RecordingControl::showFigures(bool now) {
+  if (!page_.runBox()->isChecked()) {
+    page_.showFigures({}, {}, false);
+    return;
+  }
+  const std::int64_t nowMs = host_.monotonicMs();
+  if (!now && nowMs - figuresShownMs_ < 1000) return;
+  figuresShownMs_ = nowMs;
+  const QChar separator = host_.decimalSeparator();
+  const std::int64_t elapsedMs = std::max<std::int64_t>(0, nowMs - runStartMs_);
+  const QString run = host_.message(QStringLiteral("TXT_REC_FIGURES"))
+                          .arg(Duration(elapsedMs / 1000),
+                               i18n::CountedText(host_.message(QStringLiteral("TXT_N_RECORDS")), recordsStored_),
+                               ByteSize(state_.file().size(), separator));
+  const DiskSpace disk = host_.diskSpace(choices_.path);
+  if (disk.free < 0) {
+    page_.showFigures(run, {}, false);
+    return;
+  }
+  const bool low = LowOnSpace(disk);
+  const std::int64_t left = SecondsLeft(disk.free, bytesWritten_, elapsedMs);
+  const QString free = ByteSize(disk.free, separator);
+  QString space = left < 0 ? host_.message(QStringLiteral("TXT_REC_FREE")).arg(free)
+                           : host_.message(QStringLiteral("TXT_REC_FREE_LEFT")).arg(free, Duration(left));
+  if (low) space = host_.message(QStringLiteral("TXT_REC_LOW")).arg(space);
+  page_.showFigures(run, space, low);
+  // Said once a run, when it first runs low.
+  if (low && !lowSaid_)
+    host_.say(host_.message(QStringLiteral("IDS_REC_LOW_SPACE")).arg(choices_.path, free), {choices_.path});
+  lowSaid_ = lowSaid_ || low;
 }
 
 // Once per failure and once when it is over, not once per measurement.

@@ -2,6 +2,7 @@
 
 #include "protocol/measurement_sample.h"
 #include "record/recorder.h"
+#include "record/recording_figures.h"
 
 #include <QObject>
 #include <QString>
@@ -33,7 +34,12 @@ class RecordingHost {
   // Whether measurements are being requested (the instrument connected).
   virtual bool measuring() = 0;
   virtual QChar decimalSeparator() = 0;
+  // The space of the disk the path is on.
+  virtual DiskSpace diskSpace(const QString& path) = 0;
 };
+
+// The disk space as the system tells it.
+DiskSpace SystemDiskSpace(const QString& path);
 
 // The recording as the window runs it. A run starts and ends with the
 // acquisition page's check box; each measurement message is one step,
@@ -77,6 +83,9 @@ class RecordingControl : public QObject {
  private:
   void readChoices();
   void report(const RecordingState::Step& step, const QString& path);
+  // What the run has done so far, on the page; at most once a second
+  // unless forced, the disk asked no more often.
+  void showFigures(bool now);
 
   AcquisitionPage& page_;
   RecordingGroup& group_;
@@ -84,6 +93,13 @@ class RecordingControl : public QObject {
   RecordingState state_;
   RecordSetup choices_;
   QString recordFolder_;
+  // The run as the page shows it: since when, what reached the file.
+  std::int64_t runStartMs_ = 0;
+  std::int64_t recordsStored_ = 0;
+  std::int64_t bytesWritten_ = 0;
+  std::int64_t lastSize_ = 0;
+  std::int64_t figuresShownMs_ = 0;
+  bool lowSaid_ = false;
 };
 
 }  // namespace vestrix::record

@@ -3,6 +3,7 @@
 // the readout, the picture, and a record file opened for review.
 #include "chart/ui/charts_page.h"
 
+#include "chart/picture_size.h"
 #include "chart/ui/charts_controls.h"
 #include "measure/ui/display_page.h"
 #include "protocol/codecs.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -386,6 +388,40 @@ TEST_F(ChartsPageTest, SavesThePlotAsAPictureAndRefusesWhatIsNoFile) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
   EXPECT_FALSE(page()->exports().saveImage(folder));
   EXPECT_EQ(panel(0), message("IDS_CHART_NOT_FILE").arg(folder));
+}
+
+// A picture at a size of the dialog's list is drawn at that size (the plot
+// laid out for it, not a screenshot scaled up), and the plot keeps its own.
+TEST_F(ChartsPageTest, SavesThePictureAtTheSizeChosen) {
+  startShown();
+  for (int i = 0; i < 50; ++i) measure(static_cast<float>(i), 1000000 + i * 15);
+  QTemporaryDir dir;
+  const QSize own = plot()->size();
+  const PictureSize& uhd = PictureSizeOf("PNG 3840 x 2160 (*.png)");
+  ASSERT_EQ(uhd.pixels, QSize(3840, 2160));
+  ASSERT_TRUE(page()->exports().saveImage(dir.filePath("uhd.png"), uhd));
+  const QImage saved(dir.filePath("uhd.png"));
+  EXPECT_EQ(saved.size(), QSize(3840, 2160));
+  EXPECT_EQ(plot()->size(), own);
+  // Scaled up, the widget's own picture is another picture.
+  ASSERT_TRUE(page()->exports().saveImage(dir.filePath("own.png")));
+  const QImage scaled = QImage(dir.filePath("own.png")).scaled(saved.size()).convertToFormat(saved.format());
+  qint64 differing = 0;
+  for (int y = 0; y < saved.height(); y += 7) {
+    for (int x = 0; x < saved.width(); x += 7) differing += saved.pixel(x, y) != scaled.pixel(x, y);
+  }
+  EXPECT_GT(differing, (saved.width() / 7) * (saved.height() / 7) / 20);
+
+  // A PDF page of A4, landscape.
+  ASSERT_TRUE(page()->exports().saveImage(dir.filePath("a4.pdf"), PictureSizeOf("PDF A4 (*.pdf)")));
+  QFile pdf(dir.filePath("a4.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch box =
+      QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(pdf.readAll()));
+  ASSERT_TRUE(box.hasMatch());
+  EXPECT_NEAR(box.captured(1).toDouble(), 841.89, 1);
+  EXPECT_NEAR(box.captured(2).toDouble(), 595.28, 1);
+  EXPECT_EQ(plot()->size(), own);
 }
 
 // A name that ends in ".pdf" is a vector PDF of the same picture: its text

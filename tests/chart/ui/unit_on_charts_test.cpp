@@ -9,6 +9,7 @@
 #include "config/ui/config_page.h"
 #include "protocol/message_codes.h"
 #include "simulated_instrument/instrument_model.h"
+#include "ui/two_line_header.h"
 
 #include "support/qt_pump.h"
 #include "support/window_fixture.h"
@@ -65,11 +66,17 @@ class UnitOnCharts : public testing::WindowFixture {
     const capture::CaptureResultsModel* results = CapturePanelOf(page())->results();
     EXPECT_EQ(results->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Peak [" + symbol + "]");
     EXPECT_EQ(results->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Duration [s]");
-    // The headings that grew still fit their columns.
+    // The headings that grew still fit their columns (on the two lines the header gives them).
     const QTableView* table = CapturePanelOf(page())->table();
     for (const int c : {3, 5, 6, 7}) {
       const QString heading = results->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-      EXPECT_GT(table->columnWidth(c), table->horizontalHeader()->fontMetrics().horizontalAdvance(heading)) << c;
+      const QFontMetrics metrics = table->horizontalHeader()->fontMetrics();
+      int widest = 0;
+      for (const QString& line : ui::TwoLines(heading, metrics).split('\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      }
+      EXPECT_GT(table->columnWidth(c), widest) << c;
+      EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c)) << c;
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("results.csv");

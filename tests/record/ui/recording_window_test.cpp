@@ -4,6 +4,7 @@
 #include "measure/ui/display_page.h"
 #include "measure/ui/value_field.h"
 #include "protocol/codecs.h"
+#include "record/recording_figures.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/acquisition_table_view.h"
 #include "record/ui/recording_group.h"
@@ -334,6 +335,56 @@ TEST_F(RecordingWindow, ARecordFileWithoutAFolderGoesToTheRecordFolder) {
       std::make_unique<app::TFMain>(bus, installed.fileName(), app::ProgramFiles{"config.ini", {}, false, QString()});
   settle();
   EXPECT_TRUE(options()->recordPathLabel()->isHidden());
+}
+
+// While recording the page shows how long, how many records and how large
+// the file is, the free space and the time it lasts at the run's rate; a
+// disk low on space turns it red and is said once in the status bar.
+TEST_F(RecordingWindow, TheRunAtAGlance) {
+  startConnected();
+  constexpr std::int64_t kTotal = 1000000000000;
+  DiskSpace disk{kTotal / 2, kTotal};
+  window->DiskSpaceOf = [&](const QString& path) {
+    EXPECT_EQ(path, dir.filePath("data.csv"));
+    return disk;
+  };
+  const auto* figures = page()->findChild<QLabel*>("RecordingFigures");
+  ASSERT_NE(figures, nullptr);
+  EXPECT_EQ(figures->text(), "");
+  page()->runBox()->setChecked(true);
+  EXPECT_EQ(figures->text(), "Recording 0:00:00 · 0 records · 0 B\n500.0 GB free");
+  for (int i = 0; i < 10; ++i) {
+    nowMs += 100;
+    measurement(testing::ScriptedSample());
+  }
+  const std::int64_t size = static_cast<std::int64_t>(file().size());
+  const QString left = Duration(SecondsLeft(disk.free, size, 1000));
+  EXPECT_EQ(figures->text(),
+            "Recording 0:00:01 · 10 records · " + ByteSize(size, '.') + "\n500.0 GB free · full in about " + left);
+  EXPECT_EQ(figures->styleSheet(), "");
+
+  disk.free = 9000000000;  // under 1 % of the disk
+  nowMs += 1000;
+  measurement(testing::ScriptedSample());
+  EXPECT_TRUE(figures->text().contains("\nLow on space! 9.0 GB free · full in about "))
+      << figures->text().toStdString();
+  EXPECT_NE(figures->styleSheet(), "");
+  EXPECT_EQ(panel(0), message("IDS_REC_LOW_SPACE").arg(dir.filePath("data.csv"), "9.0 GB"));
+  window->StatusBar->setPanelText(0, "");
+  nowMs += 1000;
+  measurement(testing::ScriptedSample());
+  EXPECT_EQ(panel(0), "");  // once a run
+
+  // Polish, with its own separator; an unknown disk shows no second line.
+  window->LangCombo1Change(0);
+  window->setDecimalSeparator(QLatin1Char(','));
+  disk = {};
+  nowMs += 1000;
+  measurement(testing::ScriptedSample());
+  EXPECT_TRUE(figures->text().startsWith("Rejestracja 0:00:04 · 13 pomiarów · ")) << figures->text().toStdString();
+  EXPECT_FALSE(figures->text().contains('\n'));
+  page()->runBox()->setChecked(false);
+  EXPECT_EQ(figures->text(), "");
 }
 
 }  // namespace
