@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 #include "hid/simulated/sim_bus.h"
+#include "i18n/counted_text.h"
 #include "i18n/translation_table.h"
+#include "record/ui/acquisition_page.h"
 #include "ui/compact_combo_style.h"
 
 #include "support/qt_print.h"
@@ -149,6 +151,13 @@ TEST_P(TextFit, EveryTextFitsItsWidget) {
   testing::TestSettings settings("ShowCharts=1\r\n");
   TFMain window(bus, settings.path());
   window.LangCombo1Change(GetParam() == i18n::kPolish ? 0 : 1);
+  // The recording's figures at their longest: hundreds of hours, millions
+  // of records, a disk running low.
+  const QString records = i18n::CountedText(window.LookupMessage("TXT_N_RECORDS"), 25000000);
+  window.TabSheet3->showFigures(
+      window.LookupMessage("TXT_REC_FIGURES").arg("312:59:59", records, "999.9 MB"),
+      window.LookupMessage("TXT_REC_LOW").arg(window.LookupMessage("TXT_REC_FREE_LEFT").arg("999.9 MB", "312:59:59")),
+      true);
   window.show();
   auto* pages = window.findChild<QTabWidget*>("PageControl1");
   std::vector<Cut> cuts;

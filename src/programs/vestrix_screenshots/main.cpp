@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
     page->showTest(4);
     QApplication::processEvents();
     if (!save(tests, QStringLiteral("2_TabSheet2_tests_%1.png").arg(suffix))) return 1;
+    // The same on a larger screen: the plot and the batch's table take the room.
+    tests.resize(1280, 860);
+    QApplication::processEvents();
+    if (!save(tests, QStringLiteral("2_TabSheet2_tests_large_%1.png").arg(suffix))) return 1;
+    tests.resize(vestrix::app::TFMain::kClientWidth, vestrix::app::TFMain::kClientHeight);
+    QApplication::processEvents();
     // The batch's views, the fifth test chosen on the overlay.
     page->showView(vestrix::chart::ChartView::Overlay);
     page->chooseTest(4);
