@@ -259,6 +259,7 @@ void TFMain::sessionEnding() {
 
 void TFMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (PageControl1 == nullptr || StatusBar == nullptr) return;  // still being built
   PageControl1->resize(width() - (kClientWidth - 623), height() - (kClientHeight - 592));
   StatusBar->setGeometry(0, height() - StatusPanels::kHeight, width(), StatusPanels::kHeight);
 }
