@@ -134,6 +134,9 @@ void TFMain::wirePages() {
       .editClicked = [this](ui::NumberEdit* box) { BoxTensConstClick(box); }};
   TabSheet4->onChange = [this](const config::ConfigChange& change) { keepConfigChange(change); };
   TabSheet4->onAuditLog = [this] { showAuditLog(); };
+  TabSheet4->say = [this](const QString& text) { setStatusText(0, text, {}); };
+  TabSheet4->message = [this](const QString& identifier) { return LookupMessage(identifier); };
+  TabSheet4->connected = [this] { return ActiveDevice() != nullptr; };
   verification_ = std::make_unique<VerificationControl>(
       this, VerificationControl::Host{
                 [this] { return ConfigFilePath; }, [this](const QString& id) { return LookupMessage(id); },

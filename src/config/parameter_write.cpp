@@ -1,6 +1,7 @@
 #include "config/parameter_write.h"
 
 #include "numbers/number_input.h"
+#include "numbers/shortest_text.h"
 #include "protocol/codecs.h"
 #include "protocol/format_fixed.h"
 
@@ -23,7 +24,15 @@ EditWrite EncodeFloatWrite(const QString& text, QChar separator, std::uint8_t wr
   const float v = numbers::ClampToFloat32(*number, upper, lower);
   protocol::Command command = WordWrite(writeCode);
   protocol::PutFloat32(command.bytes.data() + 1, v);
-  return {command, protocol::FormatFixed(v, 15, 4, separator)};
+  return {command, protocol::FormatFixed(v, 15, 4, separator), *number > upper || *number < lower};
+}
+
+QString RangeText(const protocol::Parameter& parameter, QChar separator) {
+  if (parameter.kind == protocol::ValueKind::UInt32) return QStringLiteral("1…999999");
+  const auto text = [separator](float bound) {
+    return QString::fromStdString(numbers::ShortestText(bound)).replace(QLatin1Char('.'), separator);
+  };
+  return QStringLiteral("%1…%2").arg(text(parameter.lower), text(parameter.upper));
 }
 
 EditWrite EncodeRatedCapacityWrite(const QString& text, std::uint8_t writeCode) {

@@ -17,12 +17,15 @@ namespace vestrix::config {
 struct EditWrite {
   std::optional<protocol::Command> command;
   QString text;
+  bool clamped = false;  // the number typed lay outside the bounds: the bound is sent
 };
 
 // A float parameter: the text read as a number in the user's decimal
 // separator, then the nearest float32 clamped to the bounds; the text
 // becomes the value with four decimals.
 EditWrite EncodeFloatWrite(const QString& text, QChar separator, std::uint8_t writeCode, float upper, float lower);
+// A parameter's bounds as the user reads them ("-10000…1000").
+QString RangeText(const protocol::Parameter& parameter, QChar separator);
 // The rated capacity: an integer from 1 to 999999 (0 becomes 1, more
 // becomes 999999, a negative number is invalid).
 EditWrite EncodeRatedCapacityWrite(const QString& text, std::uint8_t writeCode);

@@ -126,6 +126,8 @@ constexpr Row kCaptions[] = {
     {"AuditLogButton", "Dziennik zmian…", "Audit log…"},
     // Its way to the guided verification of the force input.
     {"VerificationButton", "Sprawdzenie…", "Verification…"},
+    // Every parameter read at once.
+    {"ReadAllButton", "Odczytaj wszystkie", "Read all"},
 };
 
 // Font names.

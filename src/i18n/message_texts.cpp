@@ -53,6 +53,15 @@ constexpr TextRow kMessages[] = {
      "No record file is chosen: nothing is recorded"},
     {"IDS_REC_RECREATED", "Plik %1 usunięto lub przeniesiono: zapis trwa w nowym pliku",
      "%1 was deleted or moved away: recording goes on in a new file"},
+    // A write of the configuration page: sent, sent as its bound, or refused.
+    {"IDS_CONFIG_SENT", "%1: wysłano %2", "%1: %2 sent"},
+    {"IDS_CONFIG_CLAMPED", "%1: %2 poza %3, wysłano %4", "%1: %2 outside %3, %4 sent"},
+    {"IDS_CONFIG_NOT_NUMBER", "%1: \"%2\" to nie liczba (%3)", "%1: \"%2\" is no number (%3)"},
+    {"IDS_CONFIG_READ_ALL", "Odczytano wszystkie parametry (%1)", "All %1 parameters read"},
+    {"IDS_CONFIG_READ_SOME", "Odczytano %1 z %2 parametrów: reszta bez odpowiedzi",
+     "%1 of %2 parameters read: the rest did not answer"},
+    {"IDS_CONFIG_OFFLINE", "Nie podłączono urządzenia: nic nie odczytano",
+     "No instrument is connected: nothing was read"},
     {"IDS_REC_LOW_SPACE", "Mało miejsca na dysku pliku %1: wolne %2", "Little space left for %1: %2 free"},
     // The run at a glance on the acquisition page: time, records, file size; the disk.
     {"TXT_REC_FIGURES", "Rejestracja %1 · %2 · %3", "Recording %1 · %2 · %3"},

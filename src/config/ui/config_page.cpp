@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -132,7 +133,17 @@ void ConfigPage::build() {
   auditLogButton_ =
       ui::Place<QPushButton>(this, "AuditLogButton", 322 + kActionWidth - kHalfWidth, 538, kHalfWidth, kActionHeight);
   auditLogButton_->setText(QStringLiteral("Audit log…"));
-  verificationLabel_ = ui::Place<QLabel>(this, "VerificationLabel", 505, 463, 100, 70);
+  verificationLabel_ = ui::Place<QLabel>(this, "VerificationLabel", 505, 463, 100, 40);
+  // Below it: every parameter read, one after the other, and how far it got.
+  readAllButton_ = ui::Place<QPushButton>(this, "ReadAllButton", 505, 507, 100, kActionHeight);
+  readAllButton_->setText(QStringLiteral("Read all"));
+  connect(readAllButton_, &QPushButton::clicked, this, [this] { readAll(); });
+  readAllProgress_ = ui::Place<QProgressBar>(this, "ReadAllProgress", 505, 507, 100, kActionHeight);
+  readAllProgress_->setRange(0, static_cast<int>(rows_.size()));
+  readAllProgress_->hide();
+  readAllTimer_.setSingleShot(true);
+  readAllTimer_.setInterval(kReadAllWaitMs);
+  connect(&readAllTimer_, &QTimer::timeout, this, [this] { readAllNext(false); });
   verificationLabel_->setWordWrap(true);
   verificationLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -174,11 +185,13 @@ const ParameterRow& ConfigPage::row(const protocol::Parameter& parameter) const 
 }
 
 void ConfigPage::showValue(const protocol::Parameter& parameter, const QString& text) {
+  answered(parameter);
   held_[&parameter] = text;
   if (ui::NumberEdit* edit = row(parameter).edit) edit->showValue(text);
 }
 
 void ConfigPage::selectChoice(const protocol::Parameter& parameter, int position) {
+  answered(parameter);
   QComboBox* list = row(parameter).list;
   if (list == nullptr) return;
   const bool listed = position >= 0 && position < parameter.choices.count();
@@ -188,6 +201,51 @@ void ConfigPage::selectChoice(const protocol::Parameter& parameter, int position
 }
 
 void ConfigPage::read(const protocol::Parameter& parameter) { port_.sendRequest(parameter.readCode); }
+
+void ConfigPage::readAll() {
+  if (readingAll_) return;
+  if (connected && !connected()) {
+    say(message(QStringLiteral("IDS_CONFIG_OFFLINE")));
+    return;
+  }
+  readingAll_ = true;
+  readAllAt_ = 0;
+  readAllAnswered_ = 0;
+  readAllButton_->hide();
+  readAllProgress_->setValue(0);
+  readAllProgress_->show();
+  read(*rows_.front().parameter);
+  readAllTimer_.start();
+}
+
+// One at a time, so that the instrument is never asked faster than it
+// answers: the next when this one answered or did not in time.
+void ConfigPage::readAllNext(bool answered) {
+  readAllTimer_.stop();
+  if (answered) ++readAllAnswered_;
+  ++readAllAt_;
+  readAllProgress_->setValue(static_cast<int>(readAllAt_));
+  if (readAllAt_ < rows_.size()) {
+    read(*rows_[readAllAt_].parameter);
+    readAllTimer_.start();
+    return;
+  }
+  readingAll_ = false;
+  readAllProgress_->hide();
+  readAllButton_->show();
+  const int all = static_cast<int>(rows_.size());
+  say(readAllAnswered_ == all ? message(QStringLiteral("IDS_CONFIG_READ_ALL")).arg(all)
+                              : message(QStringLiteral("IDS_CONFIG_READ_SOME")).arg(readAllAnswered_).arg(all));
+}
+
+void ConfigPage::answered(const protocol::Parameter& parameter) {
+  if (readingAll_ && rows_[readAllAt_].parameter == &parameter) {
+    // After the reply has been handled: the next request goes from the event loop.
+    QTimer::singleShot(0, this, [this, &parameter] {
+      if (readingAll_ && rows_[readAllAt_].parameter == &parameter) readAllNext(true);
+    });
+  }
+}
 
 void ConfigPage::tare() {
   port_.sendRequest(protocol::kTaring);
@@ -209,16 +267,32 @@ void ConfigPage::editClicked(ui::NumberEdit* box) { box->setInvalid(false); }
 
 // Writes go whether connected or not; without a usable instrument nothing
 // leaves the PC.
+const ParameterRow* ConfigPage::rowOf(const ui::NumberEdit* box) const {
+  for (const ParameterRow& r : rows_) {
+    if (r.edit == box) return &r;
+  }
+  return nullptr;
+}
+
 void ConfigPage::send(ui::NumberEdit* box, const EditWrite& write) {
+  const ParameterRow* r = rowOf(box);
+  const QString caption = r != nullptr && r->caption != nullptr ? r->caption->text() : QString();
+  const QString range = r != nullptr ? RangeText(*r->parameter, separator_) : QString();
+  const QString typed = box->text().trimmed();
   if (!write.command) {
     box->setInvalid(true);
+    // Why it is red, where the pointer and the eye go.
+    const QString why = message(QStringLiteral("IDS_CONFIG_NOT_NUMBER")).arg(caption, typed, range);
+    box->setToolTip(why);
+    say(why);
     return;
   }
+  box->setToolTip(QString());
   box->showValue(write.text);
   port_.sendCommand(*write.command);
-  for (const ParameterRow& r : rows_) {
-    if (r.edit == box) changed(*r.parameter, write.text);
-  }
+  say(write.clamped ? message(QStringLiteral("IDS_CONFIG_CLAMPED")).arg(caption, typed, range, write.text)
+                    : message(QStringLiteral("IDS_CONFIG_SENT")).arg(caption, write.text));
+  if (r != nullptr) changed(*r->parameter, write.text);
 }
 
 void ConfigPage::writeFloat(ui::NumberEdit* box, std::uint8_t writeCode, float upper, float lower) {

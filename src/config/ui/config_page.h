@@ -7,6 +7,7 @@
 #include "ui/number_edit.h"
 #include "ui/window_page.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -45,8 +47,9 @@ struct ConfigChange {
 // The "Device configuration" page: six group boxes of parameter rows made
 // from the parameter table, the taring and input calibration buttons, and
 // the legend. A read button sends its request; a write button validates,
-// clamps and rewrites its value and sends the write; replies fill the
-// controls.
+// clamps and rewrites its value and sends the write, and says so (a value
+// it clamped and a box it turned red with the parameter's range); replies
+// fill the controls.
 class ConfigPage : public QWidget, public ui::WindowPage {
   Q_OBJECT
 
@@ -76,6 +79,13 @@ class ConfigPage : public QWidget, public ui::WindowPage {
 
   // What the buttons do.
   void read(const protocol::Parameter& parameter);
+  // Every parameter read in the table's order, one after the other, with a
+  // progress bar; said in the status bar when done (how many answered).
+  void readAll();
+  bool readingAll() const { return readingAll_; }
+  QPushButton* readAllButton() const { return readAllButton_; }
+  QProgressBar* readAllProgress() const { return readAllProgress_; }
+  static constexpr int kReadAllWaitMs = 500;  // a parameter unanswered so long is passed over
   void writeFloat(ui::NumberEdit* box, std::uint8_t writeCode, float upper, float lower);
   void writeRatedCapacity();
   void writeList(QComboBox* list, std::uint8_t writeCode, int offset);
@@ -102,11 +112,20 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   std::function<void()> onAuditLog;
   // The guided verification asked for.
   std::function<void()> onVerification;
+  // What a write did, said in the status bar: sent, sent as its bound, or
+  // refused and why (the window puts in its status bar and its texts).
+  std::function<void(const QString&)> say = [](const QString&) {};
+  std::function<QString(const QString& identifier)> message = [](const QString& identifier) { return identifier; };
+  // Whether an instrument is there to ask (none: "read all" says so).
+  std::function<bool()> connected;
 
  private:
   void build();
   void wire(const ParameterRow& row);
   void send(ui::NumberEdit* box, const EditWrite& write);
+  const ParameterRow* rowOf(const ui::NumberEdit* box) const;
+  void readAllNext(bool answered);
+  void answered(const protocol::Parameter& parameter);
   void changed(const protocol::Parameter& parameter, const QString& sent);
 
   protocol::CommandPort& port_;
@@ -121,6 +140,12 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   QPushButton* auditLogButton_ = nullptr;
   QPushButton* verificationButton_ = nullptr;
   QLabel* verificationLabel_ = nullptr;
+  QPushButton* readAllButton_ = nullptr;
+  QProgressBar* readAllProgress_ = nullptr;
+  QTimer readAllTimer_;
+  bool readingAll_ = false;
+  std::size_t readAllAt_ = 0;
+  int readAllAnswered_ = 0;
 };
 
 }  // namespace vestrix::config

@@ -9,12 +9,14 @@
 #include "protocol/message_codes.h"
 #include "ui/number_edit.h"
 
+#include "support/qt_pump.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -152,6 +154,63 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"thousands", kComma, "BoxPk2On", "1.000", std::nullopt, "1.000"},
                       FloatCase{"other_digits", kPoint, "BoxPk2Off", "\xd9\xa3", std::nullopt, "\xd9\xa3"}),
     CaseName);
+
+struct SaidCase {
+  const char* typed;
+  const char* message;  // what the status bar says
+  const char* said;     // its English text, the caption and range filled in
+};
+
+// Each write says what it did: sent, sent as its bound, or refused with the
+// range; a red box tells the same in its tooltip.
+TEST_F(ConfigPageTest, EveryWriteSaysWhatItDid) {
+  startConnected();
+  const ParameterRow& r = row("BoxPk1On");
+  const QString caption = r.caption->text();
+  const SaidCase cases[] = {
+      {"500", "IDS_CONFIG_SENT", ": 500.0000 sent"},
+      {"2000", "IDS_CONFIG_CLAMPED", ": 2000 outside -10000\u20261000, 1000.0000 sent"},
+      {"12abc", "IDS_CONFIG_NOT_NUMBER", ": \"12abc\" is no number (-10000\u20261000)"},
+  };
+  for (const SaidCase& c : cases) {
+    r.edit->setText(c.typed);
+    r.writeButton->click();
+    EXPECT_EQ(panel(0), caption + QString::fromUtf8(c.said)) << c.typed;
+    EXPECT_TRUE(message(c.message).startsWith("%1: ")) << c.message;
+    const bool refused = std::strcmp(c.message, "IDS_CONFIG_NOT_NUMBER") == 0;
+    EXPECT_EQ(r.edit->invalid(), refused);
+    EXPECT_EQ(r.edit->toolTip(), refused ? panel(0) : QString()) << c.typed;
+  }
+  EXPECT_EQ(sent().size(), 2u);  // the refused value sent nothing
+}
+
+// "Read all" asks for every parameter, one after the other, as each answers;
+// the progress bar goes with it and the status bar says how many answered.
+TEST_F(ConfigPageTest, ReadAllAsksEveryParameterInTurn) {
+  startConnected();
+  ConfigPage* page = window->TabSheet4;
+  page->readAllButton()->click();
+  EXPECT_TRUE(page->readingAll());
+  EXPECT_FALSE(page->readAllProgress()->isHidden());
+  // The simulated instrument answers each: the next goes once it did.
+  ASSERT_TRUE(testing::PumpUntil([&] { return !page->readingAll(); }, 20000));
+  std::vector<std::uint8_t> asked;
+  for (const Bytes& m : sent(1)) asked.push_back(m[0]);
+  std::vector<std::uint8_t> expected;
+  for (const ParameterRow& r : page->rows()) expected.push_back(r.parameter->readCode);
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(panel(0), message("IDS_CONFIG_READ_ALL").arg(static_cast<int>(page->rows().size())));
+  EXPECT_TRUE(page->readAllProgress()->isHidden());
+  EXPECT_FALSE(page->readAllButton()->isHidden());
+}
+
+// Without an instrument it says so at once and asks nothing.
+TEST_F(ConfigPageTest, ReadAllWithoutAnInstrumentSaysSo) {
+  start();
+  window->TabSheet4->readAllButton()->click();
+  EXPECT_FALSE(window->TabSheet4->readingAll());
+  EXPECT_EQ(panel(0), message("IDS_CONFIG_OFFLINE"));
+}
 
 struct RangeCase {
   const char* typed;
