@@ -28,7 +28,7 @@ RecordingGroup::RecordingGroup(QWidget* parent) : QGroupBox(parent) {
   fileButton_->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton));
 
   ui::PlaceLabel(this, "Label18", QStringLiteral("Period of record"), 24, 59);
-  periodList_ = ui::Place<QComboBox>(this, "ComboBox_AcquistionTime", 142, 51, 78, 21);
+  periodList_ = ui::Place<QComboBox>(this, "ComboBox_AcquistionTime", 142, 51, 84, 21);
   periodList_->addItems({QStringLiteral("~ 50 / s."), QStringLiteral("~ 10 / s."), QStringLiteral("~ 1 / s."),
                          QStringLiteral("~ 10 / min."), QStringLiteral("~ 1 / min")});
   periodList_->setCurrentIndex(0);

@@ -1,3 +1,6 @@
+// Every text of the window against its widget, on Linux's offscreen
+// platform. Under wine another font engine measures the text: not checked
+// here (the Windows window is looked at in its screenshots).
 #include "app/main_window.h"
 #include "hid/simulated/sim_bus.h"
 #include "i18n/counted_text.h"
