@@ -76,7 +76,7 @@ int PlotView::rightAxes() const {
   return axes;
 }
 
-QString PlotView::leftTitle() const {
+const QString& PlotView::leftTitle() const {
   const int left = leftSeries();
   // A series of its own kind on the left has its own title; the force the page's.
   return left >= 0 && right_[static_cast<std::size_t>(left)] ? axisTitles_[static_cast<std::size_t>(left)]

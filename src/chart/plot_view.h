@@ -182,7 +182,7 @@ class PlotView : public QWidget {
   const ValueRange& rangeOf(std::size_t series) const { return onRightAxis(series) ? rightValues_[series] : values_; }
   // The series that sets the left axis (-1: none shown), and its title.
   int leftSeries() const;
-  QString leftTitle() const;
+  const QString& leftTitle() const;
   void drawSeries(QPainter& painter, const Decimated& columns, QColor colour, const ValueRange& range) const;
   void drawGuides(QPainter& painter) const;
   void drawPeaks(QPainter& painter) const;

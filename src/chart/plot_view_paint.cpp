@@ -135,7 +135,7 @@ void PlotView::paintEvent(QPaintEvent*) {
     axisLeft += kRightAxisWidth;
   }
   painter.setPen(palette().color(QPalette::WindowText));
-  if (const QString title = leftTitle(); !title.isEmpty()) {
+  if (const QString& title = leftTitle(); !title.isEmpty()) {
     const int left = leftSeries();
     if (left >= 0 && right_[static_cast<std::size_t>(left)]) painter.setPen(colours_[static_cast<std::size_t>(left)]);
     painter.save();
