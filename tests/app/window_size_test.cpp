@@ -75,22 +75,27 @@ TEST(WindowSize, ALargerWindowGoesToWhatHoldsData) {
 TEST(WindowSize, SizeAndMaximisedAreKept) {
   hid::sim::SimBus bus;
   testing::TestSettings settings;
+  QSize room;  // the most the screen holds (a platform's screen may be small)
   {
     TFMain window(bus, settings.path());
     window.show();
+    room =
+        QGuiApplication::primaryScreen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
     window.close();
   }
   EXPECT_FALSE(FileText(settings.path()).contains("ScreenWidth"));
   EXPECT_FALSE(FileText(settings.path()).contains("ScreenMaximized"));
+  const QSize wanted = QSize(700, 650).boundedTo(room).expandedTo(QSize(633, 622));
+  ASSERT_NE(wanted.width(), 633) << "a screen too narrow to resize on";
   {
     TFMain window(bus, settings.path());
-    window.resize(700, 650);
+    window.resize(wanted);
     window.show();
     window.close();
   }
   {
     TFMain window(bus, settings.path());
-    EXPECT_EQ(window.size(), QSize(700, 650));
+    EXPECT_EQ(window.size(), wanted);
     EXPECT_FALSE(window.isMaximized());
     window.show();
     window.showMaximized();
@@ -99,7 +104,7 @@ TEST(WindowSize, SizeAndMaximisedAreKept) {
   }
   const QByteArray text = FileText(settings.path());
   EXPECT_TRUE(text.contains("ScreenMaximized=1")) << text.toStdString();
-  EXPECT_TRUE(text.contains("ScreenWidth=700")) << text.toStdString();  // the size it goes back to
+  EXPECT_TRUE(text.contains("ScreenWidth=" + QByteArray::number(wanted.width()))) << text.toStdString();
   TFMain window(bus, settings.path());
   window.show();
   QApplication::processEvents();
