@@ -100,6 +100,11 @@ std::optional<AuditRecord> ReadRecord(const QByteArray& line, QString* why, Reco
   if (Sha256Hex(line.left(at) + '}') != hash) {
     return fail("is not as it was written (its hash does not match its content)", RecordFault::Edited);
   }
+  // A member written twice reads as its last copy, so what is shown would
+  // not be all the line says: only the form the program writes is a record.
+  if (Compact(Content(record.time, record.origin, record.entry, record.previous)) != line.left(at) + '}') {
+    return fail("is not in the form this program writes its records", RecordFault::Edited);
+  }
   return record;
 }
 

@@ -2,6 +2,8 @@
 
 #include "audit/audit_chain.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +75,21 @@ TEST(AuditRecord, AnEditThatKeepsTheJsonsMeaningIsAnEditToo) {
   QString why;
   EXPECT_FALSE(ReadRecord(line, &why));
   EXPECT_NE(why.indexOf(QLatin1String("not as it was written")), -1);
+}
+
+TEST(AuditRecord, AMemberWrittenTwiceIsNoRecordEvenWithItsHashMadeAnew) {
+  const QByteArray line = Chain(1).front();
+  const qsizetype at = line.lastIndexOf(",\"hash\":\"");
+  // A second "user" after the first: JSON reads the last one.
+  QByteArray content = line.left(at) + ",\"user\":\"mallory\"}";
+  const QByteArray hash = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+  content.chop(1);
+  const QByteArray forged = content + ",\"hash\":\"" + hash + "\"}";
+  QString why;
+  RecordFault fault = RecordFault::Unreadable;
+  EXPECT_FALSE(ReadRecord(forged, &why, &fault));
+  EXPECT_EQ(fault, RecordFault::Edited);
+  EXPECT_NE(why.indexOf(QLatin1String("form this program writes")), -1);
 }
 
 TEST(AuditChain, HoldsAsWritten) { EXPECT_EQ(FirstBreak(Chain(6)), 0); }
