@@ -33,6 +33,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 
 void PlotView::setHistory(const history::SampleHistory* history, TimeBase base) {
   history_ = history;
+  assignAxes();
   base_ = base;
   fixedCursor_.reset();  // it stood at a sample of the other history
   undo_.clear();
@@ -44,6 +45,7 @@ void PlotView::setSeriesColour(int series, QColor colour) { colours_[static_cast
 
 void PlotView::setSeriesOnRightAxis(int series, bool right) {
   right_[static_cast<std::size_t>(series)] = right;
+  assignAxes();
   update();
 }
 
@@ -52,32 +54,27 @@ void PlotView::setSeriesAxisTitle(int series, const QString& title) {
   update();
 }
 
-int PlotView::leftSeries() const {
+// Worked out when what is shown changes, not at each point drawn: the
+// frame (and so every point's place) depends on it.
+void PlotView::assignAxes() {
   const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
-  int first = -1;
+  axes_ = {};
+  for (int s = 0; s < count && axes_.left < 0; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (visible_[k] && !right_[k]) axes_.left = s;
+  }
+  for (int s = 0; s < count && axes_.left < 0; ++s) {
+    if (visible_[static_cast<std::size_t>(s)]) axes_.left = s;
+  }
   for (int s = 0; s < count; ++s) {
     const auto k = static_cast<std::size_t>(s);
-    if (!visible_[k]) continue;
-    if (!right_[k]) return s;
-    if (first < 0) first = s;
+    axes_.right[k] = visible_[k] && right_[k] && s != axes_.left;
+    axes_.rightCount += axes_.right[k] ? 1 : 0;
   }
-  return first;
-}
-
-bool PlotView::onRightAxis(std::size_t series) const {
-  const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
-  return static_cast<int>(series) < count && visible_[series] && right_[series] &&
-         static_cast<int>(series) != leftSeries();
-}
-
-int PlotView::rightAxes() const {
-  int axes = 0;
-  for (std::size_t s = 0; s < right_.size(); ++s) axes += onRightAxis(s) ? 1 : 0;
-  return axes;
 }
 
 const QString& PlotView::leftTitle() const {
-  const int left = leftSeries();
+  const int left = axes_.left;
   // A series of its own kind on the left has its own title; the force the page's.
   return left >= 0 && right_[static_cast<std::size_t>(left)] ? axisTitles_[static_cast<std::size_t>(left)]
                                                              : valueTitle_;
@@ -85,6 +82,7 @@ const QString& PlotView::leftTitle() const {
 
 void PlotView::setSeriesVisible(int series, bool visible) {
   visible_[static_cast<std::size_t>(series)] = visible;
+  assignAxes();
   update();
 }
 

@@ -83,8 +83,8 @@ class PlotView : public QWidget {
   // Whether a right axis is drawn now, how many, which series has one, and
   // the values of a series' own axis.
   bool rightAxisShown() const { return rightAxes() > 0; }
-  int rightAxes() const;
-  bool onRightAxis(std::size_t series) const;
+  int rightAxes() const { return axes_.rightCount; }
+  bool onRightAxis(std::size_t series) const { return series < axes_.right.size() && axes_.right[series]; }
   ValueRange rightValueRange(int series) const { return rightValues_[static_cast<std::size_t>(series)]; }
 
   // Live: the newest samples over spanMs (0: everything kept).
@@ -181,8 +181,9 @@ class PlotView : public QWidget {
   // The values a series is drawn against.
   const ValueRange& rangeOf(std::size_t series) const { return onRightAxis(series) ? rightValues_[series] : values_; }
   // The series that sets the left axis (-1: none shown), and its title.
-  int leftSeries() const;
+  int leftSeries() const { return axes_.left; }
   const QString& leftTitle() const;
+  void assignAxes();
   void drawSeries(QPainter& painter, const Decimated& columns, QColor colour, const ValueRange& range) const;
   void drawGuides(QPainter& painter) const;
   void drawPeaks(QPainter& painter) const;
@@ -213,6 +214,14 @@ class PlotView : public QWidget {
   std::optional<ValueRange> zoomedValues_;  // Shift+wheel while stopped
   ValueRange values_{0, 1};
   std::array<bool, kMaxSeries> right_{};
+  // Which axis each shown series is drawn against: the first shown not
+  // asked onto the right sets the left axis (else the first shown).
+  struct Axes {
+    int left = -1;
+    std::array<bool, kMaxSeries> right{};
+    int rightCount = 0;
+  };
+  Axes axes_;
   std::array<ValueRange, kMaxSeries> rightValues_ = [] {
     std::array<ValueRange, kMaxSeries> ranges{};
     ranges.fill(ValueRange{0, 1});

@@ -168,6 +168,7 @@ TEST_F(Soak, PlugUnplugWhilePollingAndRecording) {
 
   int records = 0;
   expectCompleteNumberedLines(settings.folder() + "/data.csv", &records);
+  window->TabSheet3->rows()->flush();
   EXPECT_EQ(window->TabSheet3->rows()->rowCount(), records);
   EXPECT_EQ(reconnects, cycles);
   std::printf(

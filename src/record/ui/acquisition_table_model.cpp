@@ -26,16 +26,22 @@ AcquisitionTableModel::Columns() {
   return columns;
 }
 
-AcquisitionTableModel::AcquisitionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+AcquisitionTableModel::AcquisitionTableModel(QObject* parent) : QAbstractTableModel(parent) {
+  frame_.setSingleShot(true);
+  frame_.setInterval(kFrameMs);
+  connect(&frame_, &QTimer::timeout, this, &AcquisitionTableModel::flush);
+}
 
 void AcquisitionTableModel::setDecimalSeparator(QChar separator) {
   if (separator == separator_) return;
   separator_ = separator;
-  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+  if (shown_ != 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
 }
 
 void AcquisitionTableModel::reset() {
   beginResetModel();
+  frame_.stop();
+  shown_ = 0;
   rows_.clear();
   rows_.shrink_to_fit();  // a day-long run's memory goes back with it
   endResetModel();
@@ -51,14 +57,20 @@ void AcquisitionTableModel::addRow(const protocol::MeasurementSample& s) {
       row.relays |= static_cast<std::uint8_t>(1 << column.slot);
     }
   }
-  if (rows_.empty()) {
-    rows_.push_back(row);  // the blank row 0 is filled
-    emit dataChanged(index(0, 0), index(0, kColumns - 1));
-    return;
-  }
-  const int at = static_cast<int>(rows_.size());
-  beginInsertRows({}, at, at);
   rows_.push_back(row);
+  if (!frame_.isActive()) frame_.start();
+}
+
+void AcquisitionTableModel::flush() {
+  frame_.stop();
+  if (shown_ == rows_.size()) return;
+  if (shown_ == 0) {
+    shown_ = 1;  // the blank row 0 is filled
+    emit dataChanged(index(0, 0), index(0, kColumns - 1));
+    if (rows_.size() == 1) return;
+  }
+  beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(rows_.size()) - 1);
+  shown_ = rows_.size();
   endInsertRows();
 }
 
@@ -79,7 +91,7 @@ QString AcquisitionTableModel::cellText(int row, int column) const {
 
 int AcquisitionTableModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return rows_.empty() ? 1 : static_cast<int>(rows_.size());
+  return shown_ == 0 ? 1 : static_cast<int>(shown_);
 }
 
 int AcquisitionTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QChar>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,9 @@ namespace vestrix::record {
 // (20 bytes); its texts are made when a cell is painted, so a run that lasts
 // a day at full rate costs megabytes, not gigabytes. After a reset the
 // table shows one blank row, which the first record fills.
+// Rows come at the poll's rate but are told to the views once a frame, all
+// together: one insertion costs a view about what one row does, and under
+// wine an insertion per record made a long run crawl.
 class AcquisitionTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -25,6 +29,7 @@ class AcquisitionTableModel : public QAbstractTableModel {
   static constexpr int kValues = measure::RecordedCount(measure::TextRule::Value);
   static constexpr int kRelays = measure::RecordedCount(measure::TextRule::Relay);
   static constexpr int kColumns = 2 + kValues + kRelays;
+  static constexpr int kFrameMs = 16;
 
   struct Row {
     std::array<float, kValues> values;
@@ -39,9 +44,13 @@ class AcquisitionTableModel : public QAbstractTableModel {
 
   // One blank row.
   void reset();
-  // Fills the blank row, or adds one below the last.
+  // Keeps a record: within a frame it fills the blank row, or is shown
+  // below the last.
   void addRow(const protocol::MeasurementSample& sample);
+  // Shows the records kept so far at once (tests, and before a grab).
+  void flush();
 
+  // The records kept, shown or about to be.
   std::size_t records() const { return rows_.size(); }
   // The text of a cell as the table shows it.
   QString cellText(int row, int column) const;
@@ -60,6 +69,8 @@ class AcquisitionTableModel : public QAbstractTableModel {
   };
   static const std::array<ColumnSource, kColumns>& Columns();
   std::vector<Row> rows_;
+  std::size_t shown_ = 0;  // the rows the views know of
+  QTimer frame_;
   QChar separator_ = QLatin1Char('.');
 };
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -81,7 +82,8 @@ TEST_F(RecordingWindow, TableAndFileTellTheSameRecordsTheirOwnWay) {
   s.relay1 = 0;
   s.relay2 = 7;
   measurement(s);
-  ASSERT_EQ(page()->rows()->rowCount(), 2);
+  // The view hears of the second row with the next frame.
+  ASSERT_TRUE(testing::PumpUntil([&] { return page()->rows()->rowCount() == 2; }));
   const QStringList row0 = {"9-1-2015", "14:5:9", "12.5000", "0.0000", "1234.5679", "HIGH", "LOW"};
   const QStringList row1 = {"9-1-2015", "14:5:9", "12.5000", "0.0000", "1234.5679", "LOW", "HIGH"};
   for (int c = 0; c < 7; ++c) {
@@ -286,19 +288,25 @@ TEST_F(RecordingWindow, NoRunNoFile) {
   EXPECT_EQ(file(), "<none>");
 }
 
-// A table of a million rows stays cheap: appending does not slow down and
-// the model holds values, not texts.
+// A table of a million rows stays cheap: appending does not slow down,
+// the model holds values, not texts, and the views hear of what came in a
+// frame in one insertion.
 TEST_F(RecordingWindow, AMillionRowsInTheTable) {
   startConnected();
   page()->showInTableBox()->setChecked(true);
   page()->runBox()->setChecked(true);
   page()->runBox()->setChecked(false);  // a run ended: no file writes, the table stays
+  QSignalSpy inserted(page()->rows(), &QAbstractItemModel::rowsInserted);
   protocol::MeasurementSample s = testing::ScriptedSample();
   for (int i = 0; i < 1000000; ++i) {
     s.second = static_cast<std::uint8_t>(i % 60);
     page()->rows()->addRow(s);
   }
-  EXPECT_EQ(page()->rows()->rowCount(), 1000000);
+  EXPECT_EQ(page()->rows()->records(), 1000000u);
+  ASSERT_TRUE(testing::PumpUntil([&] { return page()->rows()->rowCount() == 1000000; }));
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 1);  // below the blank row, which the first filled
+  EXPECT_EQ(inserted[0][2].toInt(), 999999);
   window->PageControl1->setCurrentWidget(window->TabSheet3);
   window->show();
   page()->tableView()->scrollToBottom();
