@@ -1,7 +1,7 @@
 #include "cli/command_arguments.h"
 
-#include "cli/parameter_text.h"
 #include "cli/record_columns.h"
+#include "config/parameter_text.h"
 #include "options/command_line.h"
 #include "protocol/parameter_table.h"
 
@@ -56,7 +56,7 @@ std::string ParameterNames() {
   for (const protocol::Parameter& parameter : protocol::Parameters()) {
     std::string name = std::string("  ") + parameter.name;
     name.resize(std::max<std::size_t>(name.size() + 2, 17), ' ');
-    names += name + ValueText(parameter) + "\n";
+    names += name + config::ValueText(parameter) + "\n";
   }
   names.pop_back();
   return names;

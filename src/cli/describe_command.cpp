@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/parameter_access.h"
-#include "cli/parameter_text.h"
+#include "config/parameter_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,9 +118,9 @@ int DescribeCommand(CommandContext& context) {
     const std::string defaultText = p->isList() ? p->choices.text(static_cast<int>(p->defaultValue) - p->indexOffset())
                                     : p->kind == protocol::ValueKind::UInt32
                                         ? std::to_string(static_cast<long long>(p->defaultValue))
-                                        : FixedText(static_cast<float>(p->defaultValue));
-    context.print(name + ValueText(*p) + UnitText(*p) + "; default " + defaultText + "; read " + Code(p->readCode) +
-                  ", write " + Code(p->writeCode()));
+                                        : config::FixedText(static_cast<float>(p->defaultValue));
+    context.print(name + config::ValueText(*p) + UnitText(*p) + "; default " + defaultText + "; read " +
+                  Code(p->readCode) + ", write " + Code(p->writeCode()));
   }
   return kDone;
 }

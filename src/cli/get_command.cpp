@@ -1,10 +1,10 @@
 #include "capture/results_file.h"
 #include "cli/commands.h"
-#include "cli/configuration_backup.h"
 #include "cli/exit_code.h"
 #include "cli/parameter_access.h"
-#include "cli/parameter_text.h"
 #include "clock/iso_time.h"
+#include "config/configuration_backup.h"
+#include "config/parameter_text.h"
 #include "options/command_line.h"
 
 #include <QJsonDocument>
@@ -22,19 +22,19 @@ int GetCommand(CommandContext& context) {
   InstrumentSession& session = context.connect();
   const std::vector<protocol::ParameterValue> values = ReadParameters(session, parameters);
   if (json && all) {
-    const BackupOrigin origin{"vestrix-cli " + options::kVersion,
-                              clock::IsoText(context.env().unixMs(), context.utc()).toStdString(), context.deviceNode(),
-                              context.deviceSerial()};
-    context.write(BackupDocument(values, origin));
+    const config::BackupOrigin origin{"vestrix-cli " + options::kVersion,
+                                      clock::IsoText(context.env().unixMs(), context.utc()).toStdString(),
+                                      context.deviceNode(), context.deviceSerial()};
+    context.write(config::BackupDocument(values, origin));
   } else if (json) {
-    context.print(QJsonDocument(ParameterJson(values.front())).toJson(QJsonDocument::Compact).toStdString());
+    context.print(QJsonDocument(config::ParameterJson(values.front())).toJson(QJsonDocument::Compact).toStdString());
   } else if (!all) {
-    context.print(ValueWords(values.front()));
+    context.print(config::ValueWords(values.front()));
   } else {
     for (const protocol::ParameterValue& value : values) {
       std::string line = value.parameter->name;
       line.resize(std::max<std::size_t>(line.size() + 1, 16), ' ');
-      context.print(line + ValueWords(value));
+      context.print(line + config::ValueWords(value));
     }
   }
   return kDone;

@@ -1,12 +1,12 @@
 #include "capture/results_file.h"
 #include "cli/audit_trail.h"
 #include "cli/commands.h"
-#include "cli/configuration_backup.h"
 #include "cli/exit_code.h"
 #include "cli/parameter_access.h"
-#include "cli/parameter_text.h"
 #include "cli/restore_journal.h"
 #include "clock/iso_time.h"
+#include "config/configuration_backup.h"
+#include "config/parameter_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ constexpr qint64 kMaxBackupSize = 1024 * 1024;
 // The value a backup holds, as a write: through the same parsing as a typed
 // value (its words are exact, so nothing is clamped).
 protocol::Command BackupWrite(const protocol::ParameterValue& value) {
-  return std::get<ValueWrite>(ParseValueWrite(*value.parameter, ValueWords(value))).command;
+  return std::get<config::ValueWrite>(config::ParseValueWrite(*value.parameter, config::ValueWords(value))).command;
 }
 
 std::string Values(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
@@ -139,11 +139,11 @@ QJsonObject RestoreReport(const RestoreFacts& facts, const std::vector<std::pair
   for (const auto& [i, fate] : report) {
     QJsonObject entry{{"name", wanted[i].parameter->name},
                       {"action", FateKey(fate)},
-                      {"held", ParameterJson(held[i])},
-                      {"backup", ParameterJson(wanted[i])}};
+                      {"held", config::ParameterJson(held[i])},
+                      {"backup", config::ParameterJson(wanted[i])}};
     if (const auto at = readBack.find(i); at != readBack.end()) {
-      entry.insert("readBack", ParameterJson(*at->second));
-      entry.insert("readBackSame", SameValue(*at->second, wanted[i]));
+      entry.insert("readBack", config::ParameterJson(*at->second));
+      entry.insert("readBackSame", config::SameValue(*at->second, wanted[i]));
     }
     entries.append(entry);
   }
@@ -171,13 +171,13 @@ std::string Joined(const std::vector<std::string>& names) {
 
 int Restore(CommandContext& context, const std::string& path) {
   const QByteArray document = BackupBytes(path, context.env().in);
-  std::variant<std::vector<protocol::ParameterValue>, std::string> backup = ReadBackup(document);
+  std::variant<std::vector<protocol::ParameterValue>, std::string> backup = config::ReadBackup(document);
   if (const std::string* wrong = std::get_if<std::string>(&backup)) {
     throw CommandEnd{kUsage,
                      (path == "-" ? std::string("the standard input") : path) + ": " + *wrong + "; nothing was sent"};
   }
   const std::vector<protocol::ParameterValue> wanted = std::get<std::vector<protocol::ParameterValue>>(backup);
-  const std::string backupSerial = BackupSerial(document);
+  const std::string backupSerial = config::BackupSerial(document);
   const bool json = context.args().has("--json");
   const bool dryRun = context.args().has("--dry-run");
   // Checked before the instrument is looked for: a usage mistake sends nothing.
@@ -192,14 +192,15 @@ int Restore(CommandContext& context, const std::string& path) {
   std::vector<std::pair<std::size_t, Fate>> report;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (SameValue(wanted[i], held[i])) continue;
+    if (config::SameValue(wanted[i], held[i])) continue;
     const std::string name = wanted[i].parameter->name;
     if (!plan.restored[i]) {
       ++kept;
       const bool leftOut = plan.addressLeftOut && wanted[i].parameter->kind == protocol::ValueKind::ModbusAddress;
       report.emplace_back(i, leftOut ? Fate::LeftOut : Fate::Kept);
       if (json) continue;
-      context.print(name + ": " + ValueWords(held[i]) + " kept (the backup has " + ValueWords(wanted[i]) + ")");
+      context.print(name + ": " + config::ValueWords(held[i]) + " kept (the backup has " +
+                    config::ValueWords(wanted[i]) + ")");
       if (leftOut) {
         context.print(name + ": the backup is of another instrument (serial " +
                       (backupSerial.empty() ? std::string("none") : backupSerial) + ", this one " +
@@ -210,7 +211,8 @@ int Restore(CommandContext& context, const std::string& path) {
     differing.push_back(i);
     report.emplace_back(i, dryRun ? Fate::WouldWrite : Fate::Written);
     if (json || !dryRun) continue;
-    context.print(name + ": " + ValueWords(held[i]) + " -> " + ValueWords(wanted[i]) + " (not sent: a dry run)");
+    context.print(name + ": " + config::ValueWords(held[i]) + " -> " + config::ValueWords(wanted[i]) +
+                  " (not sent: a dry run)");
   }
   // One value at a time, each said once it is read back: a restore cut
   // short says what it did and no more, and its journal says the rest.
@@ -233,20 +235,20 @@ int Restore(CommandContext& context, const std::string& path) {
     for (const std::size_t i : differing) {
       session.write(BackupWrite(wanted[i]));
       back.push_back(ReadParameters(session, {wanted[i].parameter}).front());
-      const bool same = SameValue(back.back(), wanted[i]);
+      const bool same = config::SameValue(back.back(), wanted[i]);
       if (!same) code = kCheckFailed;
       journal.confirmed(wanted[i].parameter->name);
-      if (!KeepAuditRecord(context, WriteEntry(context, wanted[i].parameter->name, ValueWords(held[i]),
-                                               ValueWords(wanted[i]), same)) &&
+      if (!KeepAuditRecord(context, WriteEntry(context, wanted[i].parameter->name, config::ValueWords(held[i]),
+                                               config::ValueWords(wanted[i]), same)) &&
           code == kDone) {
         code = kOutputFailed;
       }
       if (json) continue;
-      context.print(std::string(wanted[i].parameter->name) + ": " + ValueWords(held[i]) + " -> " +
-                    ValueWords(wanted[i]) + ", reads back " + ValueWords(back.back()));
+      context.print(std::string(wanted[i].parameter->name) + ": " + config::ValueWords(held[i]) + " -> " +
+                    config::ValueWords(wanted[i]) + ", reads back " + config::ValueWords(back.back()));
       if (!same) {
-        context.note(std::string(wanted[i].parameter->name) + " reads back " + ValueWords(back.back()) + ", not " +
-                     ValueWords(wanted[i]));
+        context.note(std::string(wanted[i].parameter->name) + " reads back " + config::ValueWords(back.back()) +
+                     ", not " + config::ValueWords(wanted[i]));
       }
     }
     journal.end();
@@ -283,10 +285,10 @@ int SetCommand(CommandContext& context) {
   }
   if (operands.size() != 2) throw CommandEnd{kUsage, "set takes PARAM VALUE, or --from FILE"};
   const protocol::Parameter& parameter = NamedParameter(operands[0]);
-  std::variant<ValueWrite, std::string> parsed = ParseValueWrite(parameter, operands[1]);
+  std::variant<config::ValueWrite, std::string> parsed = config::ParseValueWrite(parameter, operands[1]);
   if (const std::string* wrong = std::get_if<std::string>(&parsed))
     throw CommandEnd{kUsage, *wrong + "; nothing was sent"};
-  const ValueWrite& write = std::get<ValueWrite>(parsed);
+  const config::ValueWrite& write = std::get<config::ValueWrite>(parsed);
 
   InstrumentSession& session = context.connect();
   // Read first, for the audit log's "from".
@@ -294,12 +296,13 @@ int SetCommand(CommandContext& context) {
   session.write(write.command);
   context.print("sent " + std::string(parameter.name) + " " + write.sent);
   const protocol::ParameterValue back = ReadParameters(session, {&parameter}).front();
-  context.print("reads back " + ValueWords(back));
-  const bool same = SameValue(back, SentValue(parameter, write.command));
-  const bool kept = KeepAuditRecord(context, WriteEntry(context, parameter.name, ValueWords(held), write.sent, same));
+  context.print("reads back " + config::ValueWords(back));
+  const bool same = config::SameValue(back, config::SentValue(parameter, write.command));
+  const bool kept =
+      KeepAuditRecord(context, WriteEntry(context, parameter.name, config::ValueWords(held), write.sent, same));
   if (!same) {
     throw CommandEnd{kCheckFailed,
-                     std::string(parameter.name) + " reads back " + ValueWords(back) + ", not " + write.sent};
+                     std::string(parameter.name) + " reads back " + config::ValueWords(back) + ", not " + write.sent};
   }
   return kept ? kDone : kOutputFailed;
 }

@@ -1,7 +1,7 @@
-#include "cli/configuration_backup.h"
+#include "config/configuration_backup.h"
 
-#include "cli/json_keys.h"
-#include "cli/parameter_text.h"
+#include "config/json_keys.h"
+#include "config/parameter_text.h"
 #include "numbers/shortest_text.h"
 #include "protocol/parameter_table.h"
 
@@ -14,7 +14,7 @@
 #include <limits>
 #include <map>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::string BackupSerial(const QByteArray& document) {
   return QJsonDocument::fromJson(document).object().value(QStringLiteral("serial")).toString().toStdString();
 }
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 // A parameter's value in words: a number exactly as held (shortest text,
 // with a point), the rated capacity as an integer, a list's entry text.
@@ -44,4 +44,4 @@ std::string FixedText(float value);
 // for numbered ones), each entry as typed.
 std::string ValueText(const protocol::Parameter& parameter);
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 // A configuration backup: a JSON document naming its format and version,
 // the program and time that wrote it, the device, and every parameter
@@ -42,4 +42,4 @@ std::variant<std::vector<protocol::ParameterValue>, std::string> ReadBackup(cons
 // it does not say (an instrument without one, a backup older than that).
 std::string BackupSerial(const QByteArray& document);
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -1,7 +1,7 @@
-#include "cli/configuration_backup.h"
+#include "config/configuration_backup.h"
 
-#include "cli/json_keys.h"
-#include "cli/parameter_text.h"
+#include "config/json_keys.h"
+#include "config/parameter_text.h"
 #include "protocol/parameter_table.h"
 
 #include <QJsonArray>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <variant>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 namespace {
 
 // Every parameter at a value of its own (not its default).
@@ -169,4 +169,4 @@ TEST(DuplicateKey, OnlyWithinOneObject) {
 }
 
 }  // namespace
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -1,4 +1,4 @@
-#include "cli/parameter_text.h"
+#include "config/parameter_text.h"
 
 #include "protocol/parameter_table.h"
 
@@ -6,7 +6,7 @@
 
 #include <variant>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 namespace {
 
 struct WriteCase {
@@ -72,4 +72,4 @@ TEST(ValueWords, ListsByTheirTextAndBytesOutsideTheListByTheirValue) {
 }
 
 }  // namespace
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -1,4 +1,4 @@
-#include "cli/parameter_text.h"
+#include "config/parameter_text.h"
 
 #include "config/parameter_write.h"
 #include "numbers/number_input.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::string ValueText(const protocol::Parameter& p) {
   return text;
 }
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

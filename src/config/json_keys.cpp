@@ -1,9 +1,9 @@
-#include "cli/json_keys.h"
+#include "config/json_keys.h"
 
 #include <set>
 #include <vector>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<std::string> DuplicateKey(const QByteArray& json) {
   return std::nullopt;
 }
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace vestrix::cli {
+namespace vestrix::config {
 
 // The first key that an object of a JSON document has twice (a parser
 // keeps the last and says nothing, so that the document means what its
@@ -13,4 +13,4 @@ namespace vestrix::cli {
 // JSON already: what is not is left to the parser to refuse.
 std::optional<std::string> DuplicateKey(const QByteArray& json);
 
-}  // namespace vestrix::cli
+}  // namespace vestrix::config
