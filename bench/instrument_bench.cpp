@@ -11,7 +11,9 @@
 //    in front while every message is recorded;
 //    baselines: the same window with no device (idle), and the bare chain of
 //    wake-ups one poll needs (timer, reader thread, queued call back) with
-//    nothing else: the floor on this machine.
+//    nothing else: the floor on this machine;
+//  connected_cpu_minimised_*, connected_cpu_hidden_*: the same with the
+//    window minimised or never shown, beside the floor.
 // BENCH_PREFIX names another run (scripts/bench runs it under Xvfb too).
 #include "app/main_window.h"
 #include "bench_util.h"
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
                  n / std::chrono::duration<double>(bench::Clock::now() - start).count(), "messages/s");
   }
 
+  const double floor = WakeupChainFloor(3000);
+  bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), floor, "ms/s");
   // Connected at the 15 ms poll: the Charts page in front and the Display
   // page in front, in turn, twice, so that both see the same machine.
   {
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
     const double d = (display[0] + display[1]) / 2;
     const double c = (charts[0] + charts[1]) / 2;
     bench::Print(Name("connected_cpu_display_ms_per_second"), d, "ms/s");
+    bench::Print(Name("connected_cpu_display_to_floor_ratio"), d / floor, "x");
     bench::Print(Name("connected_cpu_charts_ms_per_second"), c, "ms/s");
     bench::Print(Name("connected_cpu_charts_to_display_ratio"), c / d, "x");
     bench::Print(Name("connected_charts_repaints_per_second"), (repaints[0] + repaints[1]) / 2, "repaints/s");
@@ -236,6 +241,18 @@ int main(int argc, char** argv) {
     Pump(300);
     bench::Print(Name("idle_cpu_ms_per_second"), CpuPerSecond(3000), "ms/s");
   }
-  bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), WakeupChainFloor(3000), "ms/s");
+  // Connected with the window out of sight: minimised, and never shown
+  // (as when it is closed to the background).
+  for (const bool minimised : {true, false}) {
+    hid::sim::SimBus bus;
+    bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));
+    app::TFMain window(bus, BenchSettings());
+    if (minimised) window.showMinimized();
+    Pump(300);
+    const double cpu = CpuPerSecond(3000);
+    const std::string name = minimised ? "connected_cpu_minimised" : "connected_cpu_hidden";
+    bench::Print(Name(name + "_ms_per_second"), cpu, "ms/s");
+    bench::Print(Name(name + "_to_floor_ratio"), cpu / floor, "x");
+  }
   return 0;
 }

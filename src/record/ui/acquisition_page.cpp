@@ -43,7 +43,7 @@ AcquisitionPage::AcquisitionPage(QWidget* parent) : QWidget(parent) {
 
   rows_ = new AcquisitionTableModel(this);
   tableView_ = ui::Place<AcquisitionTableView>(box, "DataTable", 3, 117, 584, 422);
-  tableView_->setModel(rows_);
+  tableView_->setRows(rows_);
   tableView_->horizontalHeader()->hide();
   tableView_->verticalHeader()->hide();
   // Fixed sizes: a million rows cost no measuring.

@@ -58,7 +58,16 @@ void AcquisitionTableModel::addRow(const protocol::MeasurementSample& s) {
     }
   }
   rows_.push_back(row);
-  if (!frame_.isActive()) frame_.start();
+  if (inSight_ && !frame_.isActive()) frame_.start();
+}
+
+void AcquisitionTableModel::setInSight(bool inSight) {
+  inSight_ = inSight;
+  if (inSight_) {
+    flush();
+  } else {
+    frame_.stop();
+  }
 }
 
 void AcquisitionTableModel::flush() {

@@ -18,8 +18,9 @@ namespace vestrix::record {
 // a day at full rate costs megabytes, not gigabytes. After a reset the
 // table shows one blank row, which the first record fills.
 // Rows come at the poll's rate but are told to the views once a frame, all
-// together: one insertion costs a view about what one row does, and under
-// wine an insertion per record made a long run crawl.
+// together, and only while the table is in sight: with the Qt the Windows
+// program is built with, an insertion into a table out of sight costs in
+// proportion to the rows it has (a million took minutes under wine).
 class AcquisitionTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -49,6 +50,9 @@ class AcquisitionTableModel : public QAbstractTableModel {
   void addRow(const protocol::MeasurementSample& sample);
   // Shows the records kept so far at once (tests, and before a grab).
   void flush();
+  // Whether a view shows the table: out of sight, records are only kept,
+  // and told all at once when it comes back.
+  void setInSight(bool inSight);
 
   // The records kept, shown or about to be.
   std::size_t records() const { return rows_.size(); }
@@ -70,6 +74,7 @@ class AcquisitionTableModel : public QAbstractTableModel {
   static const std::array<ColumnSource, kColumns>& Columns();
   std::vector<Row> rows_;
   std::size_t shown_ = 0;  // the rows the views know of
+  bool inSight_ = true;
   QTimer frame_;
   QChar separator_ = QLatin1Char('.');
 };

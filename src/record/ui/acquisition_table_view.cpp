@@ -1,5 +1,7 @@
 #include "record/ui/acquisition_table_view.h"
 
+#include "record/ui/acquisition_table_model.h"
+
 #include <QHeaderView>
 
 #include <algorithm>
@@ -26,6 +28,22 @@ void AcquisitionTableView::setModel(QAbstractItemModel* model) {
     updateGeometries();
     viewport()->update();
   });
+}
+
+void AcquisitionTableView::setRows(AcquisitionTableModel* rows) {
+  setModel(rows);
+  rows_ = rows;
+  rows_->setInSight(isVisible());
+}
+
+void AcquisitionTableView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  if (rows_ != nullptr) rows_->setInSight(true);
+}
+
+void AcquisitionTableView::hideEvent(QHideEvent* event) {
+  QTableView::hideEvent(event);
+  if (rows_ != nullptr) rows_->setInSight(false);
 }
 
 void AcquisitionTableView::rowsAdded(int first, int last) {

@@ -5,6 +5,8 @@
 
 namespace vestrix::record {
 
+class AcquisitionTableModel;
+
 // The acquisition table's view. A table view repaints all its visible
 // cells whenever a row is added, even far below what it shows: at 66 rows
 // a second that is a core's third. This one takes the rows added in a
@@ -19,13 +21,18 @@ class AcquisitionTableView : public QTableView {
   explicit AcquisitionTableView(QWidget* parent = nullptr);
 
   void setModel(QAbstractItemModel* model) override;
+  // The acquisition table's rows, told whether they are in sight.
+  void setRows(AcquisitionTableModel* rows);
 
   // Shows what was added so far at once (tests, and before a grab).
   void refreshNow();
 
  private:
   void rowsAdded(int first, int last);
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
+  AcquisitionTableModel* rows_ = nullptr;
   QTimer refresh_;
   int firstPending_ = -1;
   int lastPending_ = -1;

@@ -6,6 +6,7 @@
 #include "protocol/codecs.h"
 #include "record/recording_figures.h"
 #include "record/ui/acquisition_page.h"
+#include "record/ui/acquisition_table_model.h"
 #include "record/ui/acquisition_table_view.h"
 #include "record/ui/recording_group.h"
 #include "settings/ini_file.h"
@@ -82,8 +83,8 @@ TEST_F(RecordingWindow, TableAndFileTellTheSameRecordsTheirOwnWay) {
   s.relay1 = 0;
   s.relay2 = 7;
   measurement(s);
-  // The view hears of the second row with the next frame.
-  ASSERT_TRUE(testing::PumpUntil([&] { return page()->rows()->rowCount() == 2; }));
+  page()->rows()->flush();  // the table is out of sight: told when it comes into view
+  ASSERT_EQ(page()->rows()->rowCount(), 2);
   const QStringList row0 = {"9-1-2015", "14:5:9", "12.5000", "0.0000", "1234.5679", "HIGH", "LOW"};
   const QStringList row1 = {"9-1-2015", "14:5:9", "12.5000", "0.0000", "1234.5679", "LOW", "HIGH"};
   for (int c = 0; c < 7; ++c) {
@@ -289,8 +290,8 @@ TEST_F(RecordingWindow, NoRunNoFile) {
 }
 
 // A table of a million rows stays cheap: appending does not slow down,
-// the model holds values, not texts, and the views hear of what came in a
-// frame in one insertion.
+// the model holds values, not texts, and the view hears of what came in a
+// frame in one insertion, and of nothing while it is out of sight.
 TEST_F(RecordingWindow, AMillionRowsInTheTable) {
   startConnected();
   page()->showInTableBox()->setChecked(true);
@@ -303,15 +304,28 @@ TEST_F(RecordingWindow, AMillionRowsInTheTable) {
     page()->rows()->addRow(s);
   }
   EXPECT_EQ(page()->rows()->records(), 1000000u);
+  EXPECT_EQ(page()->rows()->rowCount(), 1);
+  window->PageControl1->setCurrentWidget(window->TabSheet3);
+  window->show();
   ASSERT_TRUE(testing::PumpUntil([&] { return page()->rows()->rowCount() == 1000000; }));
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 1);  // below the blank row, which the first filled
   EXPECT_EQ(inserted[0][2].toInt(), 999999);
+  // In sight, what comes within a frame is told in one insertion.
+  for (int i = 0; i < 3; ++i) page()->rows()->addRow(s);
+  ASSERT_TRUE(testing::PumpUntil([&] { return page()->rows()->rowCount() == 1000003; }));
+  EXPECT_EQ(inserted.count(), 2);
+  // Out of sight again (the Display page in front): only kept.
+  window->PageControl1->setCurrentWidget(window->TabSheet1);
+  page()->rows()->addRow(s);
+  testing::PumpFor(3 * AcquisitionTableModel::kFrameMs);
+  EXPECT_EQ(page()->rows()->rowCount(), 1000003);
   window->PageControl1->setCurrentWidget(window->TabSheet3);
-  window->show();
+  EXPECT_EQ(page()->rows()->rowCount(), 1000004);
   page()->tableView()->scrollToBottom();
   QApplication::processEvents();
   EXPECT_EQ(page()->rows()->cellText(999999, 1), "14:5:39");
+  EXPECT_EQ(page()->rows()->cellText(1000003, 1), "14:5:39");
 }
 
 // Installed on Windows, a record file named without a folder goes to the
