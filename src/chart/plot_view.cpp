@@ -56,9 +56,17 @@ void PlotView::setSeriesAxisTitle(int series, const QString& title) {
 
 // Worked out when what is shown changes, not at each point drawn: the
 // frame (and so every point's place) depends on it.
-void PlotView::assignAxes() {
-  const int count = history_ != nullptr ? history_->seriesCount() : kMaxSeries;
+const PlotView::Axes& PlotView::axes() const {
+  if (axes_.seriesCount != std::min(history_ != nullptr ? history_->seriesCount() : kMaxSeries, kMaxSeries)) {
+    assignAxes();
+  }
+  return axes_;
+}
+
+void PlotView::assignAxes() const {
+  const int count = std::min(history_ != nullptr ? history_->seriesCount() : kMaxSeries, kMaxSeries);
   axes_ = {};
+  axes_.seriesCount = count;
   for (int s = 0; s < count && axes_.left < 0; ++s) {
     const auto k = static_cast<std::size_t>(s);
     if (visible_[k] && !right_[k]) axes_.left = s;
@@ -74,7 +82,7 @@ void PlotView::assignAxes() {
 }
 
 const QString& PlotView::leftTitle() const {
-  const int left = axes_.left;
+  const int left = axes().left;
   // A series of its own kind on the left has its own title; the force the page's.
   return left >= 0 && right_[static_cast<std::size_t>(left)] ? axisTitles_[static_cast<std::size_t>(left)]
                                                              : valueTitle_;

@@ -83,8 +83,8 @@ class PlotView : public QWidget {
   // Whether a right axis is drawn now, how many, which series has one, and
   // the values of a series' own axis.
   bool rightAxisShown() const { return rightAxes() > 0; }
-  int rightAxes() const { return axes_.rightCount; }
-  bool onRightAxis(std::size_t series) const { return series < axes_.right.size() && axes_.right[series]; }
+  int rightAxes() const { return axes().rightCount; }
+  bool onRightAxis(std::size_t series) const { return series < axes().right.size() && axes().right[series]; }
   ValueRange rightValueRange(int series) const { return rightValues_[static_cast<std::size_t>(series)]; }
 
   // Live: the newest samples over spanMs (0: everything kept).
@@ -181,9 +181,8 @@ class PlotView : public QWidget {
   // The values a series is drawn against.
   const ValueRange& rangeOf(std::size_t series) const { return onRightAxis(series) ? rightValues_[series] : values_; }
   // The series that sets the left axis (-1: none shown), and its title.
-  int leftSeries() const { return axes_.left; }
+  int leftSeries() const { return axes().left; }
   const QString& leftTitle() const;
-  void assignAxes();
   void drawSeries(QPainter& painter, const Decimated& columns, QColor colour, const ValueRange& range) const;
   void drawGuides(QPainter& painter) const;
   void drawPeaks(QPainter& painter) const;
@@ -220,8 +219,13 @@ class PlotView : public QWidget {
     int left = -1;
     std::array<bool, kMaxSeries> right{};
     int rightCount = 0;
+    int seriesCount = -1;  // of the history they were worked out for
   };
-  Axes axes_;
+  // Worked out again when what is shown changes or the history was made
+  // anew with other series (a file under review is loaded into it).
+  const Axes& axes() const;
+  void assignAxes() const;
+  mutable Axes axes_;
   std::array<ValueRange, kMaxSeries> rightValues_ = [] {
     std::array<ValueRange, kMaxSeries> ranges{};
     ranges.fill(ValueRange{0, 1});

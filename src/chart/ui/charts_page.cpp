@@ -190,6 +190,8 @@ std::vector<ui::SettingsRow> ChartsPage::settingsRows() const {
 void ChartsPage::setCapacity(std::size_t samples) {
   capacity_ = std::max<std::size_t>(samples, 2);
   if (live_ && live_->empty()) {
+    // The plot lets go of it first: it is drawn from no freed history.
+    if (!reviewing()) plot_->setHistory(nullptr, liveBase_);
     live_.reset();
     capture_->setLive(nullptr, liveBase_);
   }
@@ -291,6 +293,7 @@ void ChartsPage::followFlag() {
   if (playStop_ == 0) {
     plot_->setHighlight(std::nullopt);
     if (reviewing()) {
+      plot_->setHistory(live_.get(), liveBase_);  // before the file's history is freed
       review_.end();
       showReviewName();
       legend_->show(kLiveSeries, AllPresent());
@@ -325,13 +328,14 @@ void ChartsPage::showReviewName() {
 
 bool ChartsPage::load(const QString& path) {
   if (!review_.load(path, this)) return false;
+  // At once: a file reviewed before has been freed with its history.
+  const history::SampleHistory& file = *review_.history();
+  plot_->setHistory(&file, review_.base());
   showReviewName();
   showUnit();
   // Something is drawn: one of the file's series at least is ticked.
   legend_->tickOneOf(kFileSeries, review_.present());
   legend_->show(kFileSeries, review_.present());
-  const history::SampleHistory& file = *review_.history();
-  plot_->setHistory(&file, review_.base());
   capture_->reviewChanged();
   plot_->showRange(file.time(0), file.time(file.size() - 1) + 1);
   standStill();  // a file opens stopped
