@@ -7,7 +7,9 @@
 #include "app/status_panels.h"
 #include "app/window_settings.h"
 #include "batch/batch_journal.h"
+#include "clock/iso_time.h"
 #include "clock/local_clock.h"
+#include "config/ui/backup_transfer.h"
 #include "config/ui/config_page.h"
 #include "i18n/language_combo.h"
 #include "i18n/lookup_message.h"
@@ -15,6 +17,7 @@
 #include "measure/force_unit.h"
 #include "measure/ui/display_page.h"
 #include "methods/method_book.h"
+#include "options/command_line.h"
 #include "protocol/firmware_version.h"
 #include "record/ui/acquisition_page.h"
 #include "record/ui/recording_group.h"
@@ -31,6 +34,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabBar>
@@ -137,6 +141,17 @@ void TFMain::wirePages() {
   TabSheet4->say = [this](const QString& text) { setStatusText(0, text, {}); };
   TabSheet4->message = [this](const QString& identifier) { return LookupMessage(identifier); };
   TabSheet4->connected = [this] { return ActiveDevice() != nullptr; };
+  const auto instrumentSerial = [this] {
+    hid::HidDevice* instrument = link_->instrument();
+    return instrument != nullptr ? QString::fromStdU16String(instrument->SerialNumber()).toStdString() : std::string();
+  };
+  TabSheet4->backups().serial = instrumentSerial;
+  TabSheet4->backups().origin = [this, instrumentSerial] {
+    hid::HidDevice* instrument = link_->instrument();
+    return config::BackupOrigin{"vestrix-pc " + options::kVersion,
+                                clock::IsoText(QDateTime::currentMSecsSinceEpoch()).toStdString(),
+                                instrument != nullptr ? instrument->portPath() : std::string(), instrumentSerial()};
+  };
   verification_ = std::make_unique<VerificationControl>(
       this, VerificationControl::Host{
                 [this] { return ConfigFilePath; }, [this](const QString& id) { return LookupMessage(id); },

@@ -92,6 +92,7 @@ void TFMain::selectChoice(const protocol::Parameter& parameter, int position) {
 }
 
 void TFMain::valueReplied(const protocol::ParameterValue& value) {
+  TabSheet4->keepValue(value);
   if (value.parameter->readCode == protocol::kTensUnitRead) TabSheet2->setUnit(link_->unit());
 }
 

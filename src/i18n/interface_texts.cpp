@@ -128,6 +128,8 @@ constexpr Row kCaptions[] = {
     {"VerificationButton", "Sprawdzenie…", "Verification…"},
     // Every parameter read at once.
     {"ReadAllButton", "Odczytaj wszystkie", "Read all"},
+    // The instrument's settings to a file and back, as the command-line program's backups.
+    {"ConfigFileButton", "Plik ustawień", "Settings file"},
 };
 
 // Font names.

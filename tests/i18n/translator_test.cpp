@@ -152,9 +152,9 @@ TEST(TranslationTableData, SectionsAndRowCounts) {
                                            "Strings", "OtherStrings", "Locales", "Collections", "CharSets"}));
   // The window's 74 captions, then the 13 of the Charts page and the box
   // that shows it, the 17 of its test capture, its batches and methods, the
-  // sharing box and the configuration page's audit log, verification and
-  // read-all buttons.
-  EXPECT_EQ(t.rows(kCaptionsSection).size(), 74u + 13u + 17u + 1u + 3u);
+  // sharing box and the configuration page's audit log, verification,
+  // read-all and save buttons.
+  EXPECT_EQ(t.rows(kCaptionsSection).size(), 74u + 13u + 17u + 1u + 4u);
   EXPECT_EQ(t.rows(kCaptionsSection)[73].name, "Label52");
   EXPECT_EQ(t.rows(kFontsSection).size(), 11u);
   EXPECT_EQ(t.rows(kMultiLinesSection).size(), 14u + 3u);  // and the Charts page's span, direction and unit lists

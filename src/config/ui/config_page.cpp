@@ -1,5 +1,6 @@
 #include "config/ui/config_page.h"
 
+#include "config/ui/backup_transfer.h"
 #include "ui/compact_combo_style.h"
 #include "ui/glyphs.h"
 #include "ui/placement.h"
@@ -7,11 +8,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <array>
+#include <utility>
 
 namespace vestrix::config {
 
@@ -72,6 +75,7 @@ ConfigPage::ConfigPage(protocol::CommandPort& port, QWidget* parent) : QWidget(p
               .calibrateInput = [this] { calibrateInput(); },
               .editClicked = [this](ui::NumberEdit* box) { editClicked(box); }};
   build();
+  backups_ = new BackupTransfer(*this, port_);
   for (const ParameterRow& r : rows_) wire(r);
   connect(taringButton_, &QPushButton::clicked, this, [this] { handlers.tare(); });
   connect(calibrationButton_, &QPushButton::clicked, this, [this] { handlers.calibrateInput(); });
@@ -127,12 +131,25 @@ void ConfigPage::build() {
   ui::PlaceLabel(this, "Label51", QStringLiteral("- read from device"), 403, 513);
   // Below the legend, in the analog group's column: the verification and
   // the audit log; beside the legend, when the instrument was last verified.
-  constexpr int kHalfWidth = (kActionWidth - 4) / 2;
-  verificationButton_ = ui::Place<QPushButton>(this, "VerificationButton", 322, 538, kHalfWidth, kActionHeight);
+  // Beside them, the instrument's settings saved to a file.
+  constexpr int kThirdWidth = 100;
+  verificationButton_ = ui::Place<QPushButton>(this, "VerificationButton", 303, 538, kThirdWidth, kActionHeight);
   verificationButton_->setText(QStringLiteral("Verification…"));
-  auditLogButton_ =
-      ui::Place<QPushButton>(this, "AuditLogButton", 322 + kActionWidth - kHalfWidth, 538, kHalfWidth, kActionHeight);
+  auditLogButton_ = ui::Place<QPushButton>(this, "AuditLogButton", 404, 538, kThirdWidth, kActionHeight);
   auditLogButton_->setText(QStringLiteral("Audit log…"));
+  fileButton_ = ui::Place<QPushButton>(this, "ConfigFileButton", 505, 538, kThirdWidth, kActionHeight);
+  fileButton_->setText(QStringLiteral("Settings file"));
+  auto* menu = new QMenu(fileButton_);
+  QAction* save = menu->addAction(QString());
+  QAction* load = menu->addAction(QString());
+  // Named when shown: always in the window's language.
+  connect(menu, &QMenu::aboutToShow, this, [this, save, load] {
+    save->setText(message(QStringLiteral("TXT_CONFIG_SAVE")));
+    load->setText(message(QStringLiteral("TXT_CONFIG_LOAD")));
+  });
+  connect(save, &QAction::triggered, this, [this] { backups_->save(); });
+  connect(load, &QAction::triggered, this, [this] { backups_->load(); });
+  fileButton_->setMenu(menu);
   verificationLabel_ = ui::Place<QLabel>(this, "VerificationLabel", 505, 463, 100, 40);
   // Below it: every parameter read, one after the other, and how far it got.
   readAllButton_ = ui::Place<QPushButton>(this, "ReadAllButton", 505, 507, 100, kActionHeight);
@@ -200,14 +217,22 @@ void ConfigPage::selectChoice(const protocol::Parameter& parameter, int position
   list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
 
+void ConfigPage::keepValue(const protocol::ParameterValue& value) { values_[value.parameter] = value; }
+
+std::optional<protocol::ParameterValue> ConfigPage::heldValue(const protocol::Parameter& parameter) const {
+  const auto held = values_.find(&parameter);
+  return held != values_.end() ? std::optional(held->second) : std::nullopt;
+}
+
 void ConfigPage::read(const protocol::Parameter& parameter) { port_.sendRequest(parameter.readCode); }
 
-void ConfigPage::readAll() {
+void ConfigPage::readAll(std::function<void(int answered)> done) {
   if (readingAll_) return;
   if (connected && !connected()) {
     say(message(QStringLiteral("IDS_CONFIG_OFFLINE")));
     return;
   }
+  readAllDone_ = std::move(done);
   readingAll_ = true;
   readAllAt_ = 0;
   readAllAnswered_ = 0;
@@ -236,9 +261,12 @@ void ConfigPage::readAllNext(bool answered) {
   const int all = static_cast<int>(rows_.size());
   say(readAllAnswered_ == all ? message(QStringLiteral("IDS_CONFIG_READ_ALL")).arg(all)
                               : message(QStringLiteral("IDS_CONFIG_READ_SOME")).arg(readAllAnswered_).arg(all));
+  // Taken out first: what it does may start another reading.
+  if (const std::function<void(int)> done = std::exchange(readAllDone_, nullptr)) done(readAllAnswered_);
 }
 
 void ConfigPage::answered(const protocol::Parameter& parameter) {
+  backups_->answered(parameter);
   if (readingAll_ && rows_[readAllAt_].parameter == &parameter) {
     // After the reply has been handled: the next request goes from the event loop.
     QTimer::singleShot(0, this, [this, &parameter] {

@@ -3,6 +3,7 @@
 #include "config/parameter_write.h"
 #include "config/ui/parameter_layout.h"
 #include "protocol/command.h"
+#include "protocol/parameter_reply.h"
 #include "protocol/parameter_table.h"
 #include "ui/number_edit.h"
 #include "ui/window_page.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -22,6 +24,8 @@ class QPushButton;
 class QToolButton;
 
 namespace vestrix::config {
+
+class BackupTransfer;
 
 // The controls of one parameter: a caption, an edit box or a pick-only
 // list, and its read and write buttons.
@@ -67,11 +71,17 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   QPushButton* calibrationButton() const { return calibrationButton_; }
   QPushButton* auditLogButton() const { return auditLogButton_; }
   QPushButton* verificationButton() const { return verificationButton_; }
+  // Its menu: the instrument's settings saved to a file, or loaded from one.
+  QPushButton* fileButton() const { return fileButton_; }
+  BackupTransfer& backups() { return *backups_; }
   QLabel* verificationLabel() const { return verificationLabel_; }
   // When the connected instrument was last verified ("" none connected);
   // due: shown as a warning.
   void showLastVerified(const QString& text, bool due);
 
+  // A reply's value as the instrument holds it, for the settings' file.
+  void keepValue(const protocol::ParameterValue& value);
+  std::optional<protocol::ParameterValue> heldValue(const protocol::Parameter& parameter) const;
   // A reply's text into the parameter's edit box.
   void showValue(const protocol::Parameter& parameter, const QString& text);
   // A reply's position into the parameter's list; outside it: no selection.
@@ -80,8 +90,9 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   // What the buttons do.
   void read(const protocol::Parameter& parameter);
   // Every parameter read in the table's order, one after the other, with a
-  // progress bar; said in the status bar when done (how many answered).
-  void readAll();
+  // progress bar; said in the status bar when done (how many answered),
+  // then done is called with how many answered.
+  void readAll(std::function<void(int answered)> done = {});
   bool readingAll() const { return readingAll_; }
   QPushButton* readAllButton() const { return readAllButton_; }
   QProgressBar* readAllProgress() const { return readAllProgress_; }
@@ -135,10 +146,13 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   // What the instrument last replied, by parameter: the edit box shows what
   // is typed as well.
   std::map<const protocol::Parameter*, QString> held_;
+  std::map<const protocol::Parameter*, protocol::ParameterValue> values_;
   QPushButton* taringButton_ = nullptr;
   QPushButton* calibrationButton_ = nullptr;
   QPushButton* auditLogButton_ = nullptr;
   QPushButton* verificationButton_ = nullptr;
+  QPushButton* fileButton_ = nullptr;
+  BackupTransfer* backups_ = nullptr;
   QLabel* verificationLabel_ = nullptr;
   QPushButton* readAllButton_ = nullptr;
   QProgressBar* readAllProgress_ = nullptr;
@@ -146,6 +160,7 @@ class ConfigPage : public QWidget, public ui::WindowPage {
   bool readingAll_ = false;
   std::size_t readAllAt_ = 0;
   int readAllAnswered_ = 0;
+  std::function<void(int)> readAllDone_;
 };
 
 }  // namespace vestrix::config

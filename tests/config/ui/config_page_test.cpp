@@ -4,25 +4,35 @@
 #include "config/ui/config_page.h"
 
 #include "audit/audit_log.h"
+#include "config/configuration_backup.h"
+#include "config/parameter_text.h"
+#include "config/ui/backup_transfer.h"
 #include "measure/ui/display_page.h"
 #include "protocol/codecs.h"
 #include "protocol/message_codes.h"
+#include "protocol/parameter_reply.h"
+#include "simulated_instrument/instrument_model.h"
 #include "ui/number_edit.h"
 
 #include "support/qt_pump.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <cstring>
+#include <variant>
 
 namespace vestrix::config {
 namespace {
@@ -210,6 +220,207 @@ TEST_F(ConfigPageTest, ReadAllWithoutAnInstrumentSaysSo) {
   window->TabSheet4->readAllButton()->click();
   EXPECT_FALSE(window->TabSheet4->readingAll());
   EXPECT_EQ(panel(0), message("IDS_CONFIG_OFFLINE"));
+}
+
+// "Save to file": every parameter read afresh, then the file written in the
+// command-line program's backup format, with what the instrument holds;
+// nothing written when it did not answer all or the path is no file.
+struct SaveCase {
+  const char* name;
+  bool oneUnanswered;
+  bool pathIsFolder;
+  const char* said;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveToFile : public ConfigPageTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveToFile, WritesWhatTheInstrumentHoldsOrNothing) {
+  const SaveCase& c = GetParam();
+  startConnected();
+  const protocol::Parameter& unit = *protocol::FindParameterByReadCode(protocol::kTensUnitRead);
+  instruments.back()->withModel([&](sim::InstrumentModel& model) {
+    if (c.oneUnanswered) model.setUnanswered(unit.readCode);
+    const std::uint8_t write[5] = {unit.writeCode(), 3, 0, 0, 0};  // not the default
+    model.handle(write, sizeof write);
+  });
+  QTemporaryDir dir;
+  const QString path = c.pathIsFolder ? dir.path() : dir.filePath("settings.json");
+  ConfigPage* page = window->TabSheet4;
+  page->backups().askSaveFile = [&] { return path; };
+  page->backups().save();
+  ASSERT_TRUE(testing::PumpUntil([&] { return !page->readingAll(); }, 30000));
+  const int all = static_cast<int>(page->rows().size());
+  if (std::strcmp(c.said, "IDS_CONFIG_SAVED") == 0) {
+    EXPECT_EQ(panel(0), message(c.said).arg(all).arg(path));
+  } else if (std::strcmp(c.said, "IDS_CONFIG_NOT_SAVED") == 0) {
+    EXPECT_EQ(panel(0), message(c.said).arg(path).arg(all - 1).arg(all));
+  } else {
+    EXPECT_EQ(panel(0), message(c.said).arg(path, message("TXT_NOT_A_FILE")));
+  }
+  QFile file(path);
+  if (std::strcmp(c.said, "IDS_CONFIG_SAVED") != 0) {
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    return;
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray document = file.readAll();
+  const auto backup = ReadBackup(document);
+  ASSERT_TRUE(std::holds_alternative<std::vector<protocol::ParameterValue>>(backup)) << std::get<std::string>(backup);
+  // Each value as the instrument answers it now.
+  for (const protocol::ParameterValue& saved : std::get<std::vector<protocol::ParameterValue>>(backup)) {
+    const auto reply = instruments.back()->withModel([&](sim::InstrumentModel& model) {
+      const std::uint8_t request[5] = {saved.parameter->readCode, 0, 0, 0, 0};
+      return model.handle(request, sizeof request);
+    });
+    ASSERT_TRUE(reply);
+    const auto held = protocol::DecodeReply(protocol::MessageView(reply->data(), reply->size()));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(SameValue(saved, *held)) << saved.parameter->name;
+  }
+  EXPECT_EQ(BackupSerial(document), QString::fromStdU16String(window->ActiveDevice()->SerialNumber()).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveToFile,
+                         ::testing::Values(SaveCase{"saved", false, false, "IDS_CONFIG_SAVED"},
+                                           SaveCase{"one_unanswered", true, false, "IDS_CONFIG_NOT_SAVED"},
+                                           SaveCase{"path_is_a_folder", false, true, "IDS_CONFIG_SAVE_FAILED"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Cancelled in the dialog: nothing is asked of the instrument.
+TEST_F(ConfigPageTest, SaveToFileCancelledAsksNothing) {
+  startConnected();
+  window->TabSheet4->backups().askSaveFile = [] { return QString(); };
+  window->TabSheet4->backups().save();
+  EXPECT_FALSE(window->TabSheet4->readingAll());
+  EXPECT_TRUE(sent().empty());
+}
+
+// The menu of the settings file offers both ways, in the window's language.
+TEST_F(ConfigPageTest, TheSettingsFileMenuOffersSaveAndLoad) {
+  start();
+  QMenu* menu = window->TabSheet4->fileButton()->menu();
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), message("TXT_CONFIG_SAVE"));
+  EXPECT_EQ(menu->actions()[1]->text(), message("TXT_CONFIG_LOAD"));
+}
+
+// "Load from file": what would change is shown first (old → new), written
+// only on a yes, one value at a time, each read back and said.
+struct LoadCase {
+  const char* name;
+  bool changed;          // the file differs from the instrument in two values
+  bool otherInstrument;  // and in its Modbus address, of another instrument
+  bool yes;
+  const char* said;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFromFile : public ConfigPageTest, public ::testing::WithParamInterface<LoadCase> {
+ protected:
+  // What the simulated instrument holds, every parameter in the table's order.
+  std::vector<protocol::ParameterValue> held() {
+    std::vector<protocol::ParameterValue> values;
+    for (const protocol::Parameter& p : protocol::Parameters()) {
+      const auto reply = instruments.back()->withModel([&](sim::InstrumentModel& model) {
+        const std::uint8_t request[5] = {p.readCode, 0, 0, 0, 0};
+        return model.handle(request, sizeof request);
+      });
+      values.push_back(*protocol::DecodeReply(protocol::MessageView(reply->data(), reply->size())));
+    }
+    return values;
+  }
+  static protocol::ParameterValue& Named(std::vector<protocol::ParameterValue>& values, const char* name) {
+    for (protocol::ParameterValue& v : values) {
+      if (std::strcmp(v.parameter->name, name) == 0) return v;
+    }
+    return values.front();
+  }
+};
+
+TEST_P(LoadFromFile, ShowsTheChangesAndWritesThemOnlyOnAYes) {
+  const LoadCase& c = GetParam();
+  startConnected();
+  ConfigPage* page = window->TabSheet4;
+  std::vector<protocol::ParameterValue> before = held();
+  std::vector<protocol::ParameterValue> wanted = before;
+  if (c.changed) {
+    Named(wanted, "AdcCoef").number = 2.5F;
+    Named(wanted, "TensUnit").byte = static_cast<std::uint8_t>((Named(wanted, "TensUnit").byte + 1) % 3);
+  }
+  if (c.otherInstrument) Named(wanted, "ModbusAdr").byte = 42;
+  const std::string serial = QString::fromStdU16String(window->ActiveDevice()->SerialNumber()).toStdString();
+  QTemporaryDir dir;
+  QFile file(dir.filePath("settings.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(BackupDocument(wanted, {"test", "", "", c.otherInstrument ? "another" : serial}));
+  file.close();
+  QStringList asked;
+  page->backups().askOpenFile = [&] { return file.fileName(); };
+  page->backups().confirm = [&](const QString&, const QStringList& changes) {
+    asked = changes;
+    return c.yes;
+  };
+  QStringList results;
+  page->backups().showResults = [&](const QString&, const QStringList& lines) { results = lines; };
+  page->backups().load();
+  ASSERT_TRUE(testing::PumpUntil([&] { return !page->backups().busy(); }, 40000));
+
+  const QString path = file.fileName();
+  std::vector<protocol::ParameterValue> after = held();
+  const bool written = c.changed && c.yes;
+  EXPECT_EQ(SameValue(Named(after, "AdcCoef"), Named(written ? wanted : before, "AdcCoef")), true);
+  EXPECT_EQ(SameValue(Named(after, "TensUnit"), Named(written ? wanted : before, "TensUnit")), true);
+  EXPECT_TRUE(SameValue(Named(after, "ModbusAdr"), Named(before, "ModbusAdr")));  // never another's address
+  if (!c.changed) {
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(panel(0), message(c.said).arg(path));
+    return;
+  }
+  ASSERT_EQ(asked.size(), c.otherInstrument ? 3 : 2);
+  // In the table's order: the analog input's multiplier, then the unit.
+  EXPECT_EQ(asked[0], page->row(*Named(wanted, "AdcCoef").parameter).caption->text() + QStringLiteral(": 1 → 2.5"));
+  EXPECT_TRUE(asked[1].startsWith(page->row(*Named(wanted, "TensUnit").parameter).caption->text() + ": "))
+      << asked[1].toStdString();
+  if (c.otherInstrument) {
+    EXPECT_EQ(asked[2], message("TXT_CONFIG_ADDRESS_KEPT"));
+  }
+  if (!c.yes) {
+    EXPECT_EQ(panel(0), message(c.said).arg(path));
+    EXPECT_TRUE(results.isEmpty());
+    return;
+  }
+  EXPECT_EQ(panel(0), message(c.said).arg(path, "2", "2"));
+  ASSERT_EQ(results.size(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(results[i], message("TXT_CONFIG_WRITTEN").arg(asked[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadFromFile,
+                         ::testing::Values(LoadCase{"written", true, false, true, "IDS_CONFIG_LOADED"},
+                                           LoadCase{"declined", true, false, false, "IDS_CONFIG_LOAD_CANCELLED"},
+                                           LoadCase{"nothing_differs", false, false, true, "IDS_CONFIG_SAME"},
+                                           LoadCase{"another_instruments", true, true, true, "IDS_CONFIG_LOADED"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is no backup, or none at all: said, and nothing is sent.
+TEST_F(ConfigPageTest, LoadFromAFileThatIsNoBackupSendsNothing) {
+  startConnected();
+  QTemporaryDir dir;
+  QFile file(dir.filePath("settings.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"format\": \"something else\"}");
+  file.close();
+  for (const QString& path : {file.fileName(), dir.filePath("missing.json")}) {
+    window->TabSheet4->backups().askOpenFile = [&] { return path; };
+    window->TabSheet4->backups().load();
+    EXPECT_FALSE(window->TabSheet4->backups().busy());
+    EXPECT_TRUE(panel(0).startsWith(message("IDS_CONFIG_LOAD_FAILED").arg(path, QString()))) << panel(0).toStdString();
+  }
+  EXPECT_TRUE(sent().empty());
 }
 
 struct RangeCase {
