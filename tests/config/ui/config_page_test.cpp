@@ -66,6 +66,21 @@ class ConfigPageTest : public testing::WindowFixture {
     settle();
     instrument->clearOutputReports();
   }
+  // What the simulated instrument holds, every parameter in the table's order.
+  std::vector<protocol::ParameterValue> instrumentValues() {
+    std::vector<protocol::ParameterValue> values;
+    for (const protocol::Parameter& p : protocol::Parameters()) {
+      const auto reply = instruments.back()->withModel([&](sim::InstrumentModel& model) {
+        const std::uint8_t request[5] = {p.readCode, 0, 0, 0, 0};
+        return model.handle(request, sizeof request);
+      });
+      const auto value =
+          reply ? protocol::DecodeReply(protocol::MessageView(reply->data(), reply->size())) : std::nullopt;
+      if (!value) ADD_FAILURE() << "no value of " << p.name;
+      values.push_back(value.value_or(protocol::ParameterValue{&p}));
+    }
+    return values;
+  }
   // A message as the instrument's 63-byte report carries it (zeros after it).
   void deliver(Bytes message) {
     message.resize(63);
@@ -269,15 +284,11 @@ TEST_P(SaveToFile, WritesWhatTheInstrumentHoldsOrNothing) {
   const auto backup = ReadBackup(document);
   ASSERT_TRUE(std::holds_alternative<std::vector<protocol::ParameterValue>>(backup)) << std::get<std::string>(backup);
   // Each value as the instrument answers it now.
-  for (const protocol::ParameterValue& saved : std::get<std::vector<protocol::ParameterValue>>(backup)) {
-    const auto reply = instruments.back()->withModel([&](sim::InstrumentModel& model) {
-      const std::uint8_t request[5] = {saved.parameter->readCode, 0, 0, 0, 0};
-      return model.handle(request, sizeof request);
-    });
-    ASSERT_TRUE(reply);
-    const auto held = protocol::DecodeReply(protocol::MessageView(reply->data(), reply->size()));
-    ASSERT_TRUE(held);
-    EXPECT_TRUE(SameValue(saved, *held)) << saved.parameter->name;
+  const std::vector<protocol::ParameterValue>& saved = std::get<std::vector<protocol::ParameterValue>>(backup);
+  const std::vector<protocol::ParameterValue> held = instrumentValues();
+  ASSERT_EQ(saved.size(), held.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_TRUE(SameValue(saved[i], held[i])) << saved[i].parameter->name;
   }
   EXPECT_EQ(BackupSerial(document), QString::fromStdU16String(window->ActiveDevice()->SerialNumber()).toStdString());
 }
@@ -322,18 +333,6 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFromFile : public ConfigPageTest, public ::testing::WithParamInterface<LoadCase> {
  protected:
-  // What the simulated instrument holds, every parameter in the table's order.
-  std::vector<protocol::ParameterValue> held() {
-    std::vector<protocol::ParameterValue> values;
-    for (const protocol::Parameter& p : protocol::Parameters()) {
-      const auto reply = instruments.back()->withModel([&](sim::InstrumentModel& model) {
-        const std::uint8_t request[5] = {p.readCode, 0, 0, 0, 0};
-        return model.handle(request, sizeof request);
-      });
-      values.push_back(*protocol::DecodeReply(protocol::MessageView(reply->data(), reply->size())));
-    }
-    return values;
-  }
   static protocol::ParameterValue& Named(std::vector<protocol::ParameterValue>& values, const char* name) {
     for (protocol::ParameterValue& v : values) {
       if (std::strcmp(v.parameter->name, name) == 0) return v;
@@ -346,7 +345,7 @@ TEST_P(LoadFromFile, ShowsTheChangesAndWritesThemOnlyOnAYes) {
   const LoadCase& c = GetParam();
   startConnected();
   ConfigPage* page = window->TabSheet4;
-  std::vector<protocol::ParameterValue> before = held();
+  std::vector<protocol::ParameterValue> before = instrumentValues();
   std::vector<protocol::ParameterValue> wanted = before;
   if (c.changed) {
     Named(wanted, "AdcCoef").number = 2.5F;
@@ -371,7 +370,7 @@ TEST_P(LoadFromFile, ShowsTheChangesAndWritesThemOnlyOnAYes) {
   ASSERT_TRUE(testing::PumpUntil([&] { return !page->backups().busy(); }, 40000));
 
   const QString path = file.fileName();
-  std::vector<protocol::ParameterValue> after = held();
+  std::vector<protocol::ParameterValue> after = instrumentValues();
   const bool written = c.changed && c.yes;
   EXPECT_EQ(SameValue(Named(after, "AdcCoef"), Named(written ? wanted : before, "AdcCoef")), true);
   EXPECT_EQ(SameValue(Named(after, "TensUnit"), Named(written ? wanted : before, "TensUnit")), true);
