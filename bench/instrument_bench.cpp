@@ -195,13 +195,15 @@ int main(int argc, char** argv) {
                  n / std::chrono::duration<double>(bench::Clock::now() - start).count(), "messages/s");
   }
 
-  const double floor = WakeupChainFloor(3000);
-  bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), floor, "ms/s");
-  // Connected at the 15 ms poll: the Charts page in front and the Display
-  // page in front, in turn, twice, so that both see the same machine.
+  // Connected at the 15 ms poll: the floor, the Display page in front and
+  // the Charts page in front, in turn, twice, so that all see the same
+  // machine (a busy neighbour moves the floor by a third from one run to
+  // the next).
+  double floor = 0;
   {
-    std::vector<double> display, charts, repaints;
+    std::vector<double> floors, display, charts, repaints;
     for (int round = 0; round < 2; ++round) {
+      floors.push_back(WakeupChainFloor(3000));
       for (const bool chartsInFront : {false, true}) {
         hid::sim::SimBus bus;
         bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
         if (chartsInFront) repaints.push_back((plot->repaints() - painted) / 3.0);
       }
     }
+    floor = (floors[0] + floors[1]) / 2;
+    bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), floor, "ms/s");
     const double d = (display[0] + display[1]) / 2;
     const double c = (charts[0] + charts[1]) / 2;
     bench::Print(Name("connected_cpu_display_ms_per_second"), d, "ms/s");

@@ -21,13 +21,21 @@ using protocol::ValueKind;
 constexpr std::uint8_t kTensCoef = 34, kTensOffset = 33, kEncCoef = 21, kEncOffset = 20, kAdcCoef = 11, kAdcOffset = 10;
 constexpr std::uint8_t kPk1Source = 50, kPk1On = 51, kPk1Off = 52, kPk2Source = 54, kPk2On = 55, kPk2Off = 56;
 
+// Read at every poll, but the local time changes only once a second: worked
+// out anew only then (the time zone's rules are looked up on disk each time).
 InstrumentTime LocalTime() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return {static_cast<std::uint16_t>(d.year()),  static_cast<std::uint8_t>(d.month()),
+  thread_local qint64 second = -1;
+  thread_local InstrumentTime time{};
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now / 1000 == second) return time;
+  second = now / 1000;
+  const QDateTime local = QDateTime::fromMSecsSinceEpoch(now);
+  const QDate d = local.date();
+  const QTime t = local.time();
+  time = {static_cast<std::uint16_t>(d.year()),  static_cast<std::uint8_t>(d.month()),
           static_cast<std::uint8_t>(d.day()),    static_cast<std::uint8_t>(t.hour()),
           static_cast<std::uint8_t>(t.minute()), static_cast<std::uint8_t>(t.second())};
+  return time;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "protocol/message_codes.h"
 #include "ui/placement.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -58,6 +59,13 @@ DisplayPage::DisplayPage(protocol::CommandPort& port, QWidget* parent) : QWidget
   ui::PlaceLabel(this, "Label11", QStringLiteral("Maximum value (MAX)"), 14, 430);
   ui::PlaceLabel(this, "Label12", QStringLiteral("Relay 1"), 14, 467);
   ui::PlaceLabel(this, "Label13", QStringLiteral("Relay 2"), 14, 497);
+
+  for (ValueField* f : fields_) {
+    if (f != nullptr) f->setPaced(true);
+  }
+  frame_.setSingleShot(true);
+  frame_.setInterval(kFrameMs);
+  connect(&frame_, &QTimer::timeout, this, [this] { flushFields(); });
 }
 
 void DisplayPage::wrapInputCaptions() {
@@ -74,12 +82,61 @@ void DisplayPage::wrapInputCaptions() {
 }
 
 void DisplayPage::show(const protocol::MeasurementSample& sample, QChar decimalSeparator) {
-  show(FormatSample(sample, decimalSeparator));
+  Shown now{{sample.year, sample.month, sample.day, sample.hour, sample.minute, sample.second}, decimalSeparator, {}};
+  const bool sameClock = shown_ && shown_->clock == now.clock;
+  const bool sameSeparator = shown_ && shown_->separator == decimalSeparator;
+  for (const QuantityRow& row : Quantities()) {
+    ValueField* shown = field(row.quantity);
+    if (shown == nullptr) continue;
+    const auto i = static_cast<std::size_t>(row.quantity);
+    bool same = false;
+    if (row.text == TextRule::Date || row.text == TextRule::Time) {
+      same = sameClock;
+    } else {
+      now.values[i] = row.value(sample);
+      same = sameSeparator && shown_->values[i] == now.values[i];  // a NaN is never the same
+    }
+    if (!same) shown->setText(QuantityText(row.quantity, sample, decimalSeparator));
+  }
+  shown_ = now;
+  paceFields();
 }
 
 void DisplayPage::show(const DisplayTexts& t) {
+  shown_.reset();  // the texts given were not made from a measurement
   for (const QuantityRow& row : Quantities()) {
     if (ValueField* shown = field(row.quantity)) shown->setText(t[row.quantity]);
+  }
+  paceFields();
+}
+
+void DisplayPage::paceFields() {
+  // Out of sight nothing is painted; a page brought back is painted whole,
+  // with the latest texts.
+  if (frame_.isActive() || !isVisible() || window()->isMinimized()) return;
+  frame_.start();
+}
+
+void DisplayPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (watchedWindow_ != window()) {
+    if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+  }
+  flushFields();
+}
+
+bool DisplayPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange && !window()->isMinimized()) {
+    flushFields();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DisplayPage::flushFields() {
+  for (ValueField* f : fields_) {
+    if (f != nullptr) f->flush();
   }
 }
 

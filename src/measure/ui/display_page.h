@@ -6,10 +6,13 @@
 #include "protocol/measurement_sample.h"
 #include "ui/window_page.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -19,14 +22,22 @@ namespace vestrix::measure {
 // The Display page: the instrument's date and time, the three inputs, MIN
 // and MAX and the relays, as the latest measurement gives them, and the
 // button that resets the instrument's MIN and MAX.
+// The fields take every measurement's texts, but are repainted at most once
+// a frame, and not at all while the page is out of sight: at the 15 ms poll
+// painting was most of what the connected program cost.
 class DisplayPage : public QWidget, public ui::WindowPage {
   Q_OBJECT
 
  public:
   explicit DisplayPage(protocol::CommandPort& port, QWidget* parent = nullptr);
 
+  // How often the fields are repainted at most while values change.
+  static constexpr int kFrameMs = 100;
+
   void show(const protocol::MeasurementSample& sample, QChar decimalSeparator);
   void show(const DisplayTexts& texts);
+  // Repaints the fields whose texts changed since they were last painted.
+  void flushFields();
   // The three input captions, one word a line (again after a new language).
   void wrapInputCaptions();
   void languageChanged() override { wrapInputCaptions(); }
@@ -47,6 +58,24 @@ class DisplayPage : public QWidget, public ui::WindowPage {
   std::array<ValueField*, kQuantities> fields_{};
   QPushButton* resetButton_;
   std::array<QLabel*, 3> inputCaptions_;
+  QTimer frame_;
+  // What the texts shown were made from: most repeat from one measurement
+  // to the next (MIN, MAX, the relays, the date, the time within its
+  // second) and are made anew only when what they show changed.
+  struct Shown {
+    std::array<int, 6> clock;
+    QChar separator;
+    std::array<double, kQuantities> values;
+  };
+  std::optional<Shown> shown_;
+
+  QPointer<QWidget> watchedWindow_;  // whose restore from minimised is watched
+
+  void paceFields();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace vestrix::measure

@@ -3,9 +3,12 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace vestrix::measure {
 
@@ -17,31 +20,51 @@ ValueField::ValueField(QWidget* parent) : QWidget(parent) {
 
 void ValueField::setText(const QString& text) {
   if (text == text_) return;
-  // A new value mostly differs in its last digits: only from there on is
-  // painted again.
-  const int from = changedFrom(text_, text);
   text_ = text;
+  if (!paced_) flush();
+}
+
+bool ValueField::flush() {
+  if (shown_ == text_) return false;
+  // A new value mostly differs in its last digits: only from there on, to
+  // the end of the longer text, is painted again.
+  const int from = changedFrom(shown_, text_);
+  const int to = std::max(textEnd(shown_), textEnd(text_));
+  shown_ = text_;
   // Laid out only if it is painted that way: a field out of sight costs nothing.
-  laidOut_.setText(text_);
-  update(QRect(from, 0, width() - from, height()));
+  laidOut_.setText(shown_);
+  update(QRect(from, 0, std::max(0, to - from), height()));
+  return true;
 }
 
 int ValueField::changedFrom(const QString& before, const QString& after) {
-  const QRect area = textRect();
   if (alwaysLaidOut_ || !rawFont_.isValid() || !isVisible()) return 0;
   qsizetype same = 0;
   while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
   // The glyph before the first change too: its kerning with the next one,
   // and ink that reaches past its advance, may change.
-  const qsizetype keep = std::max<qsizetype>(0, same - 1);
-  qreal x = area.left();
-  for (qsizetype i = 0; i < keep; ++i) {
-    const std::optional<Glyph> glyph = glyphFor(before[i].unicode());
-    if (!glyph || glyph->index == 0) return 0;
-    x += glyph->advance + kerning(before[i].unicode(), before[i + 1].unicode());
-  }
+  const std::optional<qreal> x = advanceOf(before, std::max<qsizetype>(0, same - 1));
   // A bold glyph's ink can start a little left of its origin.
-  return std::max(0, static_cast<int>(x) - 2);
+  return x ? std::max(0, static_cast<int>(*x) - 2) : 0;
+}
+
+int ValueField::textEnd(const QString& text) {
+  if (alwaysLaidOut_ || !rawFont_.isValid() || !isVisible()) return width();
+  const std::optional<qreal> x = advanceOf(text, text.size());
+  // Ink may reach past the last glyph's advance (bold, a slanted stroke).
+  const int overhang = font().pixelSize() > 0 ? font().pixelSize() / 4 + 2 : width();
+  return x ? std::min(width(), static_cast<int>(std::ceil(*x)) + overhang) : width();
+}
+
+std::optional<qreal> ValueField::advanceOf(const QString& text, qsizetype count) {
+  qreal x = textRect().left();
+  for (qsizetype i = 0; i < count; ++i) {
+    const std::optional<Glyph> glyph = glyphFor(text[i].unicode());
+    if (!glyph || glyph->index == 0) return std::nullopt;
+    x += glyph->advance;
+    if (i + 1 < text.size()) x += kerning(text[i].unicode(), text[i + 1].unicode());
+  }
+  return x;
 }
 
 void ValueField::setAlwaysLaidOut(bool laidOut) {
@@ -50,10 +73,10 @@ void ValueField::setAlwaysLaidOut(bool laidOut) {
 }
 
 void ValueField::fontChanged() {
-  laidOut_.setText(text_);  // laid out anew in the new font
+  laidOut_.setText(shown_);  // laid out anew in the new font
   rawFont_ = QRawFont();
   glyphs_.clear();
-  kerning_.clear();
+  kerning_.reset();
 }
 
 void ValueField::changeEvent(QEvent* event) {
@@ -68,7 +91,10 @@ void ValueField::setTextColour(const QColor& colour) {
   update();
 }
 
-void ValueField::paintEvent(QPaintEvent*) {
+void ValueField::paintEvent(QPaintEvent* event) {
+  // A paint of the whole field (exposed, grabbed) shows the latest text; a
+  // part of it, what the rest of the field shows.
+  const QString& text = event->region().contains(rect()) ? text_ : shown_;
   QPainter p(this);
   const QRect r = rect();
   p.fillRect(r, palette().window());
@@ -84,7 +110,7 @@ void ValueField::paintEvent(QPaintEvent*) {
   p.setFont(font());
   const QRect area = textRect();
   p.setClipRect(area);
-  if (alwaysLaidOut_ || !drawGlyphRun(p, area)) drawLaidOut(p, area);
+  if (alwaysLaidOut_ || !drawGlyphRun(p, area, text)) drawLaidOut(p, area, text);
 }
 
 // The line centred in the area by the font's height, as a label centres it,
@@ -112,11 +138,19 @@ std::optional<ValueField::Glyph> ValueField::glyphFor(char16_t c) {
 }
 
 // The font's kerning of a pair, as the full layout applies it: what the pair
-// takes laid out, less what its characters take alone. Once per pair and font.
+// takes laid out, less what its characters take alone. Once per pair and
+// font, for all fields in that font: laying a pair out costs as much as
+// painting a field.
 qreal ValueField::kerning(char16_t first, char16_t second) {
+  if (!kerning_) {
+    static std::map<QString, std::shared_ptr<QHash<quint32, qreal>>> tables;  // few fonts: kept for good
+    auto& table = tables[font().key()];
+    if (!table) table = std::make_shared<QHash<quint32, qreal>>();
+    kerning_ = table;
+  }
   const quint32 key = (quint32{first} << 16) | second;
-  auto found = kerning_.constFind(key);
-  if (found == kerning_.cend()) {
+  auto found = kerning_->constFind(key);
+  if (found == kerning_->cend()) {
     const QFontMetricsF metrics(font());
     const QChar a(first);
     const QChar b(second);
@@ -124,33 +158,33 @@ qreal ValueField::kerning(char16_t first, char16_t second) {
     const std::optional<Glyph> right = glyphFor(second);
     // A character without a glyph ends the run anyway.
     const qreal kern = left && right ? metrics.horizontalAdvance(QString(a) + b) - left->advance - right->advance : 0;
-    found = kerning_.insert(key, kern);
+    found = kerning_->insert(key, kern);
   }
   return *found;
 }
 
-void ValueField::drawLaidOut(QPainter& p, const QRect& area) {
-  p.drawStaticText(QPointF(area.left(), lineTop(area)), laidOut_);
+void ValueField::drawLaidOut(QPainter& p, const QRect& area, const QString& text) {
+  p.drawStaticText(QPointF(area.left(), lineTop(area)), text == shown_ ? laidOut_ : QStaticText(text));
 }
 
-bool ValueField::drawGlyphRun(QPainter& p, const QRect& area) {
-  if (text_.isEmpty()) return true;
+bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& text) {
+  if (text.isEmpty()) return true;
   if (!rawFont_.isValid()) {
     rawFont_ = QRawFont::fromFont(font());
     if (!rawFont_.isValid()) return false;
   }
-  runIndexes_.resize(text_.size());
-  runPositions_.resize(text_.size());
+  runIndexes_.resize(text.size());
+  runPositions_.resize(text.size());
   const qreal baseline = lineTop(area) + QFontMetricsF(font()).ascent();
   qreal x = area.left();
-  for (qsizetype i = 0; i < text_.size(); ++i) {
-    const std::optional<Glyph> glyph = glyphFor(text_[i].unicode());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const std::optional<Glyph> glyph = glyphFor(text[i].unicode());
     // Glyph 0 is "missing": such a text needs font fallback.
     if (!glyph || glyph->index == 0) return false;
     runIndexes_[i] = glyph->index;
     runPositions_[i] = QPointF(x, baseline);
     x += glyph->advance;
-    if (i + 1 < text_.size()) x += kerning(text_[i].unicode(), text_[i + 1].unicode());
+    if (i + 1 < text.size()) x += kerning(text[i].unicode(), text[i + 1].unicode());
   }
   QGlyphRun run;
   run.setRawFont(rawFont_);

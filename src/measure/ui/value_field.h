@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace vestrix::measure {
@@ -14,6 +15,8 @@ namespace vestrix::measure {
 // window colour, in a thin raised bevel. Values change up to 66 times a
 // second, so it paints itself: no style sheet, a repaint only when the text
 // changes, and fixed geometry so that a new text never lays the page out.
+// A paced field takes each new text at once but shows it only when told to
+// (flush), so that its owner repaints at most once a frame.
 //
 // Numbers need no shaping: each character's glyph and advance are looked up
 // once per font and the text is drawn as a glyph run. A text with a character
@@ -25,8 +28,14 @@ class ValueField : public QWidget {
  public:
   explicit ValueField(QWidget* parent = nullptr);
 
+  // The latest text, shown or about to be.
   const QString& text() const { return text_; }
   void setText(const QString& text);
+  // Paced: a new text waits for flush() (a paint of the whole field shows it too).
+  void setPaced(bool paced) { paced_ = paced; }
+  // Repaints what differs between the text shown and the latest; true if
+  // anything did.
+  bool flush();
   void setTextColour(const QColor& colour);
 
   // Paints the text the slow way, laid out in full: what the glyph run must
@@ -47,20 +56,26 @@ class ValueField : public QWidget {
   qreal lineTop(const QRect& area) const;
   // Where a change from one text to the other starts, in pixels from the left.
   int changedFrom(const QString& before, const QString& after);
-  bool drawGlyphRun(QPainter& painter, const QRect& area);
-  void drawLaidOut(QPainter& painter, const QRect& area);
+  // Where a text's ink ends, in pixels from the left (the width if unknown).
+  int textEnd(const QString& text);
+  // Where the glyph at count starts; none if a character needs fallback.
+  std::optional<qreal> advanceOf(const QString& text, qsizetype count);
+  bool drawGlyphRun(QPainter& painter, const QRect& area, const QString& text);
+  void drawLaidOut(QPainter& painter, const QRect& area, const QString& text);
   void fontChanged();
   std::optional<Glyph> glyphFor(char16_t c);
   qreal kerning(char16_t first, char16_t second);
 
   QString text_;
-  QStaticText laidOut_;  // laid out at most once per text, when first painted
+  QString shown_;        // what the screen holds (or will, once the posted repaint runs)
+  QStaticText laidOut_;  // of shown_: laid out at most once per text, when first painted
+  bool paced_ = false;
   QColor colour_;
   bool alwaysLaidOut_ = false;
-  QRawFont rawFont_;               // of the current font, taken when first needed
-  QHash<char16_t, Glyph> glyphs_;  // per character of the current font
-  QHash<quint32, qreal> kerning_;  // per pair of characters of the current font
-  QVector<quint32> runIndexes_;    // kept between paints: no allocation per value
+  QRawFont rawFont_;                                // of the current font, taken when first needed
+  QHash<char16_t, Glyph> glyphs_;                   // per character of the current font
+  std::shared_ptr<QHash<quint32, qreal>> kerning_;  // per pair of characters of the current font
+  QVector<quint32> runIndexes_;                     // kept between paints: no allocation per value
   QVector<QPointF> runPositions_;
 };
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -48,6 +49,21 @@ class DisplayPageOnWindow : public testing::WindowFixture {
                                static_cast<std::uint16_t>(message.size()));
   }
   QString field(const char* name) const { return window->findChild<measure::ValueField*>(name)->text(); }
+  // What the window on screen holds where the field is.
+  QImage onScreen(ValueField* field) const {
+    const QPoint at = field->mapTo(window.get(), QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), field->width(), field->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // The texts of a page without a measurement, but for the force's.
+  static DisplayTexts WithForce(const QString& force) {
+    DisplayTexts texts;
+    for (const QuantityRow& row : Quantities()) texts.texts[static_cast<std::size_t>(row.quantity)] = kNoValue;
+    texts.texts[static_cast<std::size_t>(Quantity::Tens)] = force;
+    return texts;
+  }
 };
 
 TEST_F(DisplayPageOnWindow, ShowsNoValueUntilTheFirstMeasurement) {
@@ -125,28 +141,40 @@ TEST_F(DisplayPageOnWindow, GlyphRunsLookAsLaidOutText) {
   }
 }
 
-// A new value repaints only from its first changed character on; what the
-// screen then holds must be what a full repaint gives.
+// A new value repaints only from its first changed character to the end of
+// the longer text, at the page's next frame; what the screen then holds
+// must be what a full repaint gives.
 TEST_F(DisplayPageOnWindow, PartialRepaintsLeaveTheFieldAsAFullPaint) {
   start();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  ValueField* field = window->TabSheet1->tensField();
+  DisplayPage* page = window->TabSheet1;
+  ValueField* field = page->tensField();
   const QStringList values = {"783.5630", "783.5712", "783.4712", "-83.4712", "1783.4712", "9.1",
                               "9.1000",   "17.1111",  "71.1111",  "AVAV",     "AV",        "-------------"};
   for (const QString& value : values) {
-    field->setText(value);
+    page->show(WithForce(value));
+    ASSERT_EQ(field->text(), value);  // the text follows at once; only the painting waits
     const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = field->mapTo(window.get(), QPoint(0, 0));
-    auto screen = [&] {
-      return window->screen()
-          ->grabWindow(window->winId(), at.x(), at.y(), field->width(), field->height())
-          .toImage()
-          .convertToFormat(QImage::Format_RGB32);
-    };
     // The repaint is posted: the screen holds the full paint once it has run.
-    EXPECT_TRUE(testing::PumpUntil([&] { return screen() == full; }, 2000)) << value.toStdString();
+    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }, 2000)) << value.toStdString();
   }
+}
+
+// Out of sight the page paints nothing; brought back, it shows the latest
+// texts, not the ones it last painted.
+TEST_F(DisplayPageOnWindow, APageBroughtBackShowsTheLatestTexts) {
+  start();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  DisplayPage* page = window->TabSheet1;
+  window->PageControl1->setCurrentIndex(1);
+  ASSERT_FALSE(page->isVisible());
+  page->show(WithForce(QStringLiteral("4321.0000")));
+  window->PageControl1->setCurrentWidget(page);
+  ValueField* field = page->tensField();
+  const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }, 2000));
 }
 
 }  // namespace
