@@ -145,7 +145,16 @@ qreal ValueField::kerning(char16_t first, char16_t second) {
   if (!kerning_) {
     static std::map<QString, std::shared_ptr<QHash<quint32, qreal>>> tables;  // few fonts: kept for good
     auto& table = tables[font().key()];
-    if (!table) table = std::make_shared<QHash<quint32, qreal>>();
+    if (!table) {
+      table = std::make_shared<QHash<quint32, qreal>>();
+      kerning_ = table;
+      // Every pair a number can hold, at once: met one by one, a field
+      // would lay pairs out for minutes after the start.
+      const QString numbers = QStringLiteral("0123456789.,-");
+      for (const QChar a : numbers) {
+        for (const QChar b : numbers) kerning(a.unicode(), b.unicode());
+      }
+    }
     kerning_ = table;
   }
   const quint32 key = (quint32{first} << 16) | second;
