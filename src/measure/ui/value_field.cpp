@@ -77,6 +77,7 @@ void ValueField::fontChanged() {
   rawFont_ = QRawFont();
   glyphs_.clear();
   kerning_.reset();
+  sprites_.clear();
 }
 
 void ValueField::changeEvent(QEvent* event) {
@@ -195,12 +196,54 @@ bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& tex
     x += glyph->advance;
     if (i + 1 < text.size()) x += kerning(text[i].unicode(), text[i + 1].unicode());
   }
+  if (p.transform().isIdentity() && devicePixelRatioF() == 1) {
+    drawSprites(p);
+    return true;
+  }
   QGlyphRun run;
   run.setRawFont(rawFont_);
   run.setGlyphIndexes(runIndexes_);
   run.setPositions(runPositions_);
   p.drawGlyphRun(QPointF(0, 0), run);
   return true;
+}
+
+// The glyphs of the run as images made once each: blending a glyph's
+// coverage in the pen's colour costs several times what copying a ready
+// image does, and a field is painted ten times a second. The rasteriser
+// places glyphs in 64ths of a pixel, so an image per glyph and fraction
+// drawn at the whole pixel gives the same pixels as drawing the glyph there.
+void ValueField::drawSprites(QPainter& p) {
+  const QColor colour = p.pen().color();
+  if (colour != spriteColour_ || sprites_.size() > kMaxSprites) {
+    sprites_.clear();
+    spriteColour_ = colour;
+  }
+  for (qsizetype i = 0; i < runIndexes_.size(); ++i) {
+    const int x = qRound(runPositions_[i].x() * 64);
+    const int y = qRound(runPositions_[i].y() * 64);
+    const quint64 key = (quint64{runIndexes_[i]} << 16) | ((x & 63) << 8) | (y & 63);
+    auto found = sprites_.constFind(key);
+    if (found == sprites_.cend()) found = sprites_.insert(key, makeSprite(runIndexes_[i], x & 63, y & 63, colour));
+    // An arithmetic shift: the whole pixel at or left of the position.
+    p.drawImage(QPoint((x >> 6) + found->offset.x(), (y >> 6) + found->offset.y()), found->image);
+  }
+}
+
+ValueField::Sprite ValueField::makeSprite(quint32 glyph, int xFraction, int yFraction, const QColor& colour) const {
+  const QPointF origin(xFraction / 64.0, yFraction / 64.0);
+  // The glyph's ink, and a margin for what antialiasing adds around it.
+  const QRect box = rawFont_.boundingRect(glyph).translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+  Sprite sprite{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+  sprite.image.fill(Qt::transparent);
+  QPainter painter(&sprite.image);
+  painter.setPen(colour);
+  QGlyphRun run;
+  run.setRawFont(rawFont_);
+  run.setGlyphIndexes({glyph});
+  run.setPositions({origin - QPointF(box.topLeft())});
+  painter.drawGlyphRun(QPointF(0, 0), run);
+  return sprite;
 }
 
 }  // namespace vestrix::measure

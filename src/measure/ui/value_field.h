@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QRawFont>
 #include <QStaticText>
 #include <QString>
@@ -51,6 +52,14 @@ class ValueField : public QWidget {
     quint32 index = 0;
     qreal advance = 0;
   };
+  // A glyph drawn at a fraction of a pixel in the pen's colour on nothing,
+  // and where its image starts from the whole pixel.
+  struct Sprite {
+    QImage image;
+    QPoint offset;
+  };
+  // Enough for every character a number holds at every fraction it meets.
+  static constexpr qsizetype kMaxSprites = 1024;
 
   QRect textRect() const;
   qreal lineTop(const QRect& area) const;
@@ -61,6 +70,8 @@ class ValueField : public QWidget {
   // Where the glyph at count starts; none if a character needs fallback.
   std::optional<qreal> advanceOf(const QString& text, qsizetype count);
   bool drawGlyphRun(QPainter& painter, const QRect& area, const QString& text);
+  void drawSprites(QPainter& painter);
+  Sprite makeSprite(quint32 glyph, int xFraction, int yFraction, const QColor& colour) const;
   void drawLaidOut(QPainter& painter, const QRect& area, const QString& text);
   void fontChanged();
   std::optional<Glyph> glyphFor(char16_t c);
@@ -77,6 +88,8 @@ class ValueField : public QWidget {
   std::shared_ptr<QHash<quint32, qreal>> kerning_;  // per pair of characters of the current font
   QVector<quint32> runIndexes_;                     // kept between paints: no allocation per value
   QVector<QPointF> runPositions_;
+  QHash<quint64, Sprite> sprites_;  // per glyph and fraction of a pixel, in spriteColour_
+  QColor spriteColour_;
 };
 
 }  // namespace vestrix::measure
