@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace vestrix::measure {
 
@@ -78,6 +79,7 @@ void ValueField::fontChanged() {
   glyphs_.clear();
   kerning_.reset();
   sprites_.clear();
+  bands_.reset();
 }
 
 void ValueField::changeEvent(QEvent* event) {
@@ -211,23 +213,47 @@ bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& tex
 // The glyphs of the run as images made once each: blending a glyph's
 // coverage in the pen's colour costs several times what copying a ready
 // image does, and a field is painted ten times a second. The rasteriser
-// places glyphs in 64ths of a pixel, so an image per glyph and fraction
-// drawn at the whole pixel gives the same pixels as drawing the glyph there.
+// places glyphs in 64ths of a pixel and draws the 64ths of a band alike, so
+// an image per glyph and band drawn at the whole pixel gives the same pixels
+// as drawing the glyph there.
 void ValueField::drawSprites(QPainter& p) {
   const QColor colour = p.pen().color();
   if (colour != spriteColour_ || sprites_.size() > kMaxSprites) {
     sprites_.clear();
     spriteColour_ = colour;
   }
+  if (!bands_) bands_ = fractionBands();
   for (qsizetype i = 0; i < runIndexes_.size(); ++i) {
     const int x = qRound(runPositions_[i].x() * 64);
     const int y = qRound(runPositions_[i].y() * 64);
-    const quint64 key = (quint64{runIndexes_[i]} << 16) | ((x & 63) << 8) | (y & 63);
+    const int band = (*bands_)[x & 63];
+    const quint64 key = (quint64{runIndexes_[i]} << 16) | (band << 8) | (y & 63);
     auto found = sprites_.constFind(key);
-    if (found == sprites_.cend()) found = sprites_.insert(key, makeSprite(runIndexes_[i], x & 63, y & 63, colour));
+    if (found == sprites_.cend()) found = sprites_.insert(key, makeSprite(runIndexes_[i], band, y & 63, colour));
     // An arithmetic shift: the whole pixel at or left of the position.
     p.drawImage(QPoint((x >> 6) + found->offset.x(), (y >> 6) + found->offset.y()), found->image);
   }
+}
+
+// Which 64ths of a pixel the rasteriser draws alike, seen on one glyph: each
+// 64th maps to the first of those that look as it does (every 64th its own
+// if none do).
+std::array<quint8, 64> ValueField::fractionBands() const {
+  std::array<quint8, 64> bands{};
+  for (int f = 0; f < 64; ++f) bands[f] = static_cast<quint8>(f);
+  const QVector<quint32> glyph = rawFont_.glyphIndexesForString(QStringLiteral("8"));
+  if (glyph.size() != 1) return bands;
+  std::vector<Sprite> seen;
+  for (int f = 0; f < 64; ++f) {
+    seen.push_back(makeSprite(glyph[0], f, 0, Qt::black));
+    for (int g = 0; g < f; ++g) {
+      if (seen[g].offset == seen[f].offset && seen[g].image == seen[f].image) {
+        bands[f] = bands[g];
+        break;
+      }
+    }
+  }
+  return bands;
 }
 
 ValueField::Sprite ValueField::makeSprite(quint32 glyph, int xFraction, int yFraction, const QColor& colour) const {

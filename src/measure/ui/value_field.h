@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,7 @@ class ValueField : public QWidget {
   bool drawGlyphRun(QPainter& painter, const QRect& area, const QString& text);
   void drawSprites(QPainter& painter);
   Sprite makeSprite(quint32 glyph, int xFraction, int yFraction, const QColor& colour) const;
+  std::array<quint8, 64> fractionBands() const;
   void drawLaidOut(QPainter& painter, const QRect& area, const QString& text);
   void fontChanged();
   std::optional<Glyph> glyphFor(char16_t c);
@@ -88,7 +90,8 @@ class ValueField : public QWidget {
   std::shared_ptr<QHash<quint32, qreal>> kerning_;  // per pair of characters of the current font
   QVector<quint32> runIndexes_;                     // kept between paints: no allocation per value
   QVector<QPointF> runPositions_;
-  QHash<quint64, Sprite> sprites_;  // per glyph and fraction of a pixel, in spriteColour_
+  QHash<quint64, Sprite> sprites_;               // per glyph and band of 64ths of a pixel, in spriteColour_
+  std::optional<std::array<quint8, 64>> bands_;  // of the current font
   QColor spriteColour_;
 };
 

@@ -108,16 +108,18 @@ TEST_P(Separator, ScriptedSampleOnThePage) {
 INSTANTIATE_TEST_SUITE_P(Cases, Separator,
                          ::testing::Values(SeparatorCase{'.', "12.5000"}, SeparatorCase{',', "12,5000"}));
 
-// The fields draw numbers as glyph runs without laying them out; they must
-// look as the fully laid-out text does: same glyphs, same place, bold shown.
+// The fields draw numbers as glyph runs without laying them out, from images
+// made once per glyph and fraction of a pixel; they must look as the fully
+// laid-out text does: same glyphs, same place, bold shown, at every fraction
+// a mix of narrow and wide characters puts them.
 TEST_F(DisplayPageOnWindow, GlyphRunsLookAsLaidOutText) {
   bus.plug(testing::DeviceSpec(u"Keyboard"));
   start();
   window->setDecimalSeparator(QLatin1Char(','));
   deliver(ScriptedSample());
   for (ValueField* f : window->findChildren<ValueField*>()) {
-    for (const QString& text :
-         {f->text(), QStringLiteral("-1234,5679"), QStringLiteral("Łódź ąę"), QStringLiteral("AVAV 7,1"), QString()}) {
+    for (const QString& text : {f->text(), QStringLiteral("-1234,5679"), QStringLiteral("Łódź ąę"),
+                                QStringLiteral("AVAV 7,1"), QStringLiteral("1,21-3,4-56,7890,1,0"), QString()}) {
       f->setText(text);
       f->setAlwaysLaidOut(true);
       const QImage laidOut = f->grab().toImage();
