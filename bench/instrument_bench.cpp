@@ -11,7 +11,8 @@
 //    in front while every message is recorded;
 //    baselines: the same window with no device (idle), and the bare chain of
 //    wake-ups one poll needs (timer, reader thread, queued call back) with
-//    nothing else: the floor on this machine;
+//    nothing else: the floor on this machine (medians of rounds taken in
+//    turn with the floor);
 //  connected_cpu_minimised_*, connected_cpu_hidden_*: the same with the
 //    window minimised or never shown, beside the floor.
 // BENCH_PREFIX names another run (scripts/bench runs it under Xvfb too).
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -143,6 +145,12 @@ double WakeupChainFloor(int ms) {
   return cpu;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,14 +204,15 @@ int main(int argc, char** argv) {
   }
 
   // Connected at the 15 ms poll: the floor, the Display page in front and
-  // the Charts page in front, in turn, twice, so that all see the same
+  // the Charts page in front, in turn, five times, so that all see the same
   // machine (a busy neighbour moves the floor by a third from one run to
-  // the next).
-  double floor = 0;
+  // the next); each figure is the median of its rounds, each ratio the
+  // median of the rounds' own ratios.
   {
-    std::vector<double> floors, display, charts, repaints;
-    for (int round = 0; round < 2; ++round) {
-      floors.push_back(WakeupChainFloor(3000));
+    constexpr int kRounds = 5;
+    std::vector<double> floors, display, charts, repaints, displayRatios, chartsRatios;
+    for (int round = 0; round < kRounds; ++round) {
+      floors.push_back(WakeupChainFloor(2000));
       for (const bool chartsInFront : {false, true}) {
         hid::sim::SimBus bus;
         bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));
@@ -213,19 +222,18 @@ int main(int argc, char** argv) {
         Pump(300);
         const auto* plot = window.TabSheet2->findChild<chart::PlotView*>(QStringLiteral("Chart1"));
         const int painted = plot->repaints();
-        (chartsInFront ? charts : display).push_back(CpuPerSecond(3000));
-        if (chartsInFront) repaints.push_back((plot->repaints() - painted) / 3.0);
+        (chartsInFront ? charts : display).push_back(CpuPerSecond(2000));
+        if (chartsInFront) repaints.push_back((plot->repaints() - painted) / 2.0);
       }
+      displayRatios.push_back(display.back() / floors.back());
+      chartsRatios.push_back(charts.back() / display.back());
     }
-    floor = (floors[0] + floors[1]) / 2;
-    bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), floor, "ms/s");
-    const double d = (display[0] + display[1]) / 2;
-    const double c = (charts[0] + charts[1]) / 2;
-    bench::Print(Name("connected_cpu_display_ms_per_second"), d, "ms/s");
-    bench::Print(Name("connected_cpu_display_to_floor_ratio"), d / floor, "x");
-    bench::Print(Name("connected_cpu_charts_ms_per_second"), c, "ms/s");
-    bench::Print(Name("connected_cpu_charts_to_display_ratio"), c / d, "x");
-    bench::Print(Name("connected_charts_repaints_per_second"), (repaints[0] + repaints[1]) / 2, "repaints/s");
+    bench::Print(Name("wakeup_chain_floor_cpu_ms_per_second"), Median(floors), "ms/s");
+    bench::Print(Name("connected_cpu_display_ms_per_second"), Median(display), "ms/s");
+    bench::Print(Name("connected_cpu_display_to_floor_ratio"), Median(displayRatios), "x");
+    bench::Print(Name("connected_cpu_charts_ms_per_second"), Median(charts), "ms/s");
+    bench::Print(Name("connected_cpu_charts_to_display_ratio"), Median(chartsRatios), "x");
+    bench::Print(Name("connected_charts_repaints_per_second"), Median(repaints), "repaints/s");
   }
   // The table in front, growing, with every message recorded to the file.
   {
@@ -246,17 +254,23 @@ int main(int argc, char** argv) {
     bench::Print(Name("idle_cpu_ms_per_second"), CpuPerSecond(3000), "ms/s");
   }
   // Connected with the window out of sight: minimised, and never shown
-  // (as when it is closed to the background).
+  // (as when it is closed to the background), each beside a floor taken
+  // just before it, in rounds as above.
   for (const bool minimised : {true, false}) {
-    hid::sim::SimBus bus;
-    bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));
-    app::TFMain window(bus, BenchSettings());
-    if (minimised) window.showMinimized();
-    Pump(300);
-    const double cpu = CpuPerSecond(3000);
+    std::vector<double> cpu, ratios;
+    for (int round = 0; round < 5; ++round) {
+      const double before = WakeupChainFloor(2000);
+      hid::sim::SimBus bus;
+      bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));
+      app::TFMain window(bus, BenchSettings());
+      if (minimised) window.showMinimized();
+      Pump(300);
+      cpu.push_back(CpuPerSecond(2000));
+      ratios.push_back(cpu.back() / before);
+    }
     const std::string name = minimised ? "connected_cpu_minimised" : "connected_cpu_hidden";
-    bench::Print(Name(name + "_ms_per_second"), cpu, "ms/s");
-    bench::Print(Name(name + "_to_floor_ratio"), cpu / floor, "x");
+    bench::Print(Name(name + "_ms_per_second"), Median(cpu), "ms/s");
+    bench::Print(Name(name + "_to_floor_ratio"), Median(ratios), "x");
   }
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -114,7 +113,7 @@ class InstrumentModel {
   void updateRelay(std::uint8_t& relay, std::uint8_t sourceCode, std::uint8_t onCode, std::uint8_t offCode,
                    const protocol::MeasurementSample& s);
 
-  std::map<std::uint8_t, std::array<std::uint8_t, 4>> values_;
+  std::array<std::array<std::uint8_t, 4>, 256> values_{};  // by read code: looked up at every poll
   std::set<std::uint8_t> unanswered_;
   std::function<InstrumentTime()> clock_;
   std::function<double()> seconds_;

@@ -34,7 +34,11 @@ DisplayPage::DisplayPage(protocol::CommandPort& port, QWidget* parent) : QWidget
   const QColor maroon(128, 0, 0);
   // Each quantity's field where the page has always had it.
   const auto place = [&](Quantity quantity, const char* name, QRect geometry, int fontHeight, QColor colour) {
-    fields_[static_cast<std::size_t>(quantity)] = Field(this, name, geometry, fontHeight, colour);
+    ValueField* field = Field(this, name, geometry, fontHeight, colour);
+    field->setTextSource([this, quantity] {
+      return latest_ ? QuantityText(quantity, latest_->sample, latest_->separator) : QString(kNoValue);
+    });
+    fields_[static_cast<std::size_t>(quantity)] = field;
   };
   place(Quantity::Date, "DateLabel", {124, 36, 161, 24}, 13, windowText);
   place(Quantity::Time, "TimeLabel", {424, 37, 170, 24}, 13, windowText);
@@ -85,6 +89,7 @@ void DisplayPage::show(const protocol::MeasurementSample& sample, QChar decimalS
   Shown now{{sample.year, sample.month, sample.day, sample.hour, sample.minute, sample.second}, decimalSeparator, {}};
   const bool sameClock = shown_ && shown_->clock == now.clock;
   const bool sameSeparator = shown_ && shown_->separator == decimalSeparator;
+  latest_ = Latest{sample, decimalSeparator};  // before a field is told: it may read it at once
   for (const QuantityRow& row : Quantities()) {
     ValueField* shown = field(row.quantity);
     if (shown == nullptr) continue;
@@ -96,7 +101,7 @@ void DisplayPage::show(const protocol::MeasurementSample& sample, QChar decimalS
       now.values[i] = row.value(sample);
       same = sameSeparator && shown_->values[i] == now.values[i];  // a NaN is never the same
     }
-    if (!same) shown->setText(QuantityText(row.quantity, sample, decimalSeparator));
+    if (!same) shown->invalidate();
   }
   shown_ = now;
   paceFields();

@@ -22,17 +22,20 @@ namespace vestrix::measure {
 // The Display page: the instrument's date and time, the three inputs, MIN
 // and MAX and the relays, as the latest measurement gives them, and the
 // button that resets the instrument's MIN and MAX.
-// The fields take every measurement's texts, but are repainted at most once
-// a frame, and not at all while the page is out of sight: at the 15 ms poll
-// painting was most of what the connected program cost.
+// The fields' texts follow every measurement, made when they are read or
+// painted; the fields are repainted at most once a frame, and not at all
+// while the page is out of sight: at the 15 ms poll painting and making
+// texts no one sees were most of what the connected program cost.
 class DisplayPage : public QWidget, public ui::WindowPage {
   Q_OBJECT
 
  public:
   explicit DisplayPage(protocol::CommandPort& port, QWidget* parent = nullptr);
 
-  // How often the fields are repainted at most while values change.
-  static constexpr int kFrameMs = 100;
+  // How often the fields are repainted at most while values change: five
+  // times a second, as a bench meter's display; each frame costs about as
+  // much as all the polls between two frames.
+  static constexpr int kFrameMs = 200;
 
   void show(const protocol::MeasurementSample& sample, QChar decimalSeparator);
   void show(const DisplayTexts& texts);
@@ -68,6 +71,13 @@ class DisplayPage : public QWidget, public ui::WindowPage {
     std::array<double, kQuantities> values;
   };
   std::optional<Shown> shown_;
+  // The latest measurement: each field makes its text from it when the
+  // text is read or painted.
+  struct Latest {
+    protocol::MeasurementSample sample;
+    QChar separator;
+  };
+  std::optional<Latest> latest_;
 
   QPointer<QWidget> watchedWindow_;  // whose restore from minimised is watched
 

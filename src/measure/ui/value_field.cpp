@@ -19,19 +19,34 @@ ValueField::ValueField(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
+const QString& ValueField::text() const {
+  if (stale_) {
+    stale_ = false;
+    if (source_) text_ = source_();
+  }
+  return text_;
+}
+
 void ValueField::setText(const QString& text) {
+  stale_ = false;
   if (text == text_) return;
   text_ = text;
   if (!paced_) flush();
 }
 
+void ValueField::invalidate() {
+  stale_ = true;
+  if (!paced_) flush();
+}
+
 bool ValueField::flush() {
-  if (shown_ == text_) return false;
+  const QString& latest = text();
+  if (shown_ == latest) return false;
   // A new value mostly differs in its last digits: only from there on, to
   // the end of the longer text, is painted again.
-  const int from = changedFrom(shown_, text_);
-  const int to = std::max(textEnd(shown_), textEnd(text_));
-  shown_ = text_;
+  const int from = changedFrom(shown_, latest);
+  const int to = std::max(textEnd(shown_), textEnd(latest));
+  shown_ = latest;
   // Laid out only if it is painted that way: a field out of sight costs nothing.
   laidOut_.setText(shown_);
   update(QRect(from, 0, std::max(0, to - from), height()));
@@ -78,8 +93,7 @@ void ValueField::fontChanged() {
   rawFont_ = QRawFont();
   glyphs_.clear();
   kerning_.reset();
-  sprites_.clear();
-  bands_.reset();
+  sprites_.reset();
 }
 
 void ValueField::changeEvent(QEvent* event) {
@@ -97,7 +111,7 @@ void ValueField::setTextColour(const QColor& colour) {
 void ValueField::paintEvent(QPaintEvent* event) {
   // A paint of the whole field (exposed, grabbed) shows the latest text; a
   // part of it, what the rest of the field shows.
-  const QString& text = event->region().contains(rect()) ? text_ : shown_;
+  const QString& text = event->region().contains(rect()) ? this->text() : shown_;
   QPainter p(this);
   const QRect r = rect();
   p.fillRect(r, palette().window());
@@ -113,7 +127,7 @@ void ValueField::paintEvent(QPaintEvent* event) {
   p.setFont(font());
   const QRect area = textRect();
   p.setClipRect(area);
-  if (alwaysLaidOut_ || !drawGlyphRun(p, area, text)) drawLaidOut(p, area, text);
+  if (alwaysLaidOut_ || !drawGlyphRun(p, area, text, event->rect())) drawLaidOut(p, area, text);
 }
 
 // The line centred in the area by the font's height, as a label centres it,
@@ -179,7 +193,7 @@ void ValueField::drawLaidOut(QPainter& p, const QRect& area, const QString& text
   p.drawStaticText(QPointF(area.left(), lineTop(area)), text == shown_ ? laidOut_ : QStaticText(text));
 }
 
-bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& text) {
+bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& text, const QRect& dirty) {
   if (text.isEmpty()) return true;
   if (!rawFont_.isValid()) {
     rawFont_ = QRawFont::fromFont(font());
@@ -199,7 +213,7 @@ bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& tex
     if (i + 1 < text.size()) x += kerning(text[i].unicode(), text[i + 1].unicode());
   }
   if (p.transform().isIdentity() && devicePixelRatioF() == 1) {
-    drawSprites(p);
+    drawSprites(p, dirty);
     return true;
   }
   QGlyphRun run;
@@ -212,26 +226,37 @@ bool ValueField::drawGlyphRun(QPainter& p, const QRect& area, const QString& tex
 
 // The glyphs of the run as images made once each: blending a glyph's
 // coverage in the pen's colour costs several times what copying a ready
-// image does, and a field is painted ten times a second. The rasteriser
+// image does, and a field is painted five times a second. The rasteriser
 // places glyphs in 64ths of a pixel and draws the 64ths of a band alike, so
 // an image per glyph and band drawn at the whole pixel gives the same pixels
 // as drawing the glyph there.
-void ValueField::drawSprites(QPainter& p) {
+void ValueField::drawSprites(QPainter& p, const QRect& dirty) {
   const QColor colour = p.pen().color();
-  if (colour != spriteColour_ || sprites_.size() > kMaxSprites) {
-    sprites_.clear();
+  if (!sprites_ || colour != spriteColour_) {
+    // Few fonts and colours: kept for good, each set bounded below.
+    static std::map<std::pair<QString, QRgb>, std::shared_ptr<SpriteSet>> sets;
+    auto& set = sets[{font().key(), colour.rgba()}];
+    if (!set) set = std::make_shared<SpriteSet>();
+    sprites_ = set;
     spriteColour_ = colour;
   }
-  if (!bands_) bands_ = fractionBands();
+  if (sprites_->sprites.size() > kMaxSprites) sprites_->sprites.clear();
+  if (!sprites_->bands) sprites_->bands = fractionBands();
+  const std::array<quint8, 64>& bands = *sprites_->bands;
   for (qsizetype i = 0; i < runIndexes_.size(); ++i) {
     const int x = qRound(runPositions_[i].x() * 64);
     const int y = qRound(runPositions_[i].y() * 64);
-    const int band = (*bands_)[x & 63];
+    const int band = bands[x & 63];
     const quint64 key = (quint64{runIndexes_[i]} << 16) | (band << 8) | (y & 63);
-    auto found = sprites_.constFind(key);
-    if (found == sprites_.cend()) found = sprites_.insert(key, makeSprite(runIndexes_[i], band, y & 63, colour));
+    auto found = sprites_->sprites.constFind(key);
+    if (found == sprites_->sprites.cend()) {
+      found = sprites_->sprites.insert(key, makeSprite(runIndexes_[i], band, y & 63, colour));
+    }
     // An arithmetic shift: the whole pixel at or left of the position.
-    p.drawImage(QPoint((x >> 6) + found->offset.x(), (y >> 6) + found->offset.y()), found->image);
+    const QPoint at((x >> 6) + found->offset.x(), (y >> 6) + found->offset.y());
+    // Mostly only the last digits are repainted: the glyphs before them
+    // would be clipped away whole, yet cost as much to hand over.
+    if (dirty.intersects(QRect(at, found->image.size()))) p.drawImage(at, found->image);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,8 +32,13 @@ class ValueField : public QWidget {
   explicit ValueField(QWidget* parent = nullptr);
 
   // The latest text, shown or about to be.
-  const QString& text() const { return text_; }
+  const QString& text() const;
   void setText(const QString& text);
+  // A text made only when it is read or shown: values come 66 times a
+  // second and most of them are never seen. invalidate() says the source
+  // has a newer one.
+  void setTextSource(std::function<QString()> source) { source_ = std::move(source); }
+  void invalidate();
   // Paced: a new text waits for flush() (a paint of the whole field shows it too).
   void setPaced(bool paced) { paced_ = paced; }
   // Repaints what differs between the text shown and the latest; true if
@@ -59,6 +65,12 @@ class ValueField : public QWidget {
     QImage image;
     QPoint offset;
   };
+  // The sprites of one font and colour, shared by every field that draws
+  // in them: made once for the page's three large fields, not three times.
+  struct SpriteSet {
+    QHash<quint64, Sprite> sprites;               // per glyph and band of 64ths of a pixel
+    std::optional<std::array<quint8, 64>> bands;  // of the font
+  };
   // Enough for every character a number holds at every fraction it meets.
   static constexpr qsizetype kMaxSprites = 1024;
 
@@ -70,8 +82,9 @@ class ValueField : public QWidget {
   int textEnd(const QString& text);
   // Where the glyph at count starts; none if a character needs fallback.
   std::optional<qreal> advanceOf(const QString& text, qsizetype count);
-  bool drawGlyphRun(QPainter& painter, const QRect& area, const QString& text);
-  void drawSprites(QPainter& painter);
+  // dirty: what the paint covers; glyphs wholly outside it are not drawn.
+  bool drawGlyphRun(QPainter& painter, const QRect& area, const QString& text, const QRect& dirty);
+  void drawSprites(QPainter& painter, const QRect& dirty);
   Sprite makeSprite(quint32 glyph, int xFraction, int yFraction, const QColor& colour) const;
   std::array<quint8, 64> fractionBands() const;
   void drawLaidOut(QPainter& painter, const QRect& area, const QString& text);
@@ -79,7 +92,9 @@ class ValueField : public QWidget {
   std::optional<Glyph> glyphFor(char16_t c);
   qreal kerning(char16_t first, char16_t second);
 
-  QString text_;
+  mutable QString text_;
+  mutable bool stale_ = false;  // text_ is older than what source_ would make
+  std::function<QString()> source_;
   QString shown_;        // what the screen holds (or will, once the posted repaint runs)
   QStaticText laidOut_;  // of shown_: laid out at most once per text, when first painted
   bool paced_ = false;
@@ -90,8 +105,7 @@ class ValueField : public QWidget {
   std::shared_ptr<QHash<quint32, qreal>> kerning_;  // per pair of characters of the current font
   QVector<quint32> runIndexes_;                     // kept between paints: no allocation per value
   QVector<QPointF> runPositions_;
-  QHash<quint64, Sprite> sprites_;               // per glyph and band of 64ths of a pixel, in spriteColour_
-  std::optional<std::array<quint8, 64>> bands_;  // of the current font
+  std::shared_ptr<SpriteSet> sprites_;  // of the current font, in spriteColour_
   QColor spriteColour_;
 };
 

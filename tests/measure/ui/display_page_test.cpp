@@ -159,8 +159,34 @@ TEST_F(DisplayPageOnWindow, PartialRepaintsLeaveTheFieldAsAFullPaint) {
     ASSERT_EQ(field->text(), value);  // the text follows at once; only the painting waits
     const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The repaint is posted: the screen holds the full paint once it has run.
-    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }, 2000)) << value.toStdString();
+    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; })) << value.toStdString();
   }
+}
+
+// A field's text is made when it is read, from the latest measurement: what
+// came in between, unread, never shows through.
+TEST_F(DisplayPageOnWindow, TextsFollowTheLatestMeasurementUnread) {
+  start();  // never shown: nothing is painted, nothing read but here
+  DisplayPage* page = window->TabSheet1;
+  protocol::MeasurementSample s = ScriptedSample();
+  page->show(s, QLatin1Char('.'));
+  s.tensValue = 13.25f;
+  page->show(s, QLatin1Char('.'));
+  s.tensValue = 14.5f;
+  page->show(s, QLatin1Char('.'));
+  EXPECT_EQ(page->tensField()->text(), "14.5000");
+  EXPECT_EQ(page->field(Quantity::Min)->text(), "-7.1250");
+  page->show(s, QLatin1Char(','));  // the same values in another separator
+  EXPECT_EQ(page->tensField()->text(), "14,5000");
+  EXPECT_EQ(page->field(Quantity::Min)->text(), "-7,1250");
+  page->show(WithForce(kNoValue));  // offline
+  EXPECT_EQ(page->field(Quantity::Min)->text(), kNoValue);
+  page->show(s, QLatin1Char(','));  // the same measurement again, after the texts
+  EXPECT_EQ(page->tensField()->text(), "14,5000");
+  EXPECT_EQ(page->field(Quantity::Min)->text(), "-7,1250");
+  s.second = 10;
+  page->show(s, QLatin1Char(','));
+  EXPECT_EQ(page->field(Quantity::Time)->text(), "14:5:10");
 }
 
 // Out of sight the page paints nothing; brought back, it shows the latest
@@ -176,7 +202,7 @@ TEST_F(DisplayPageOnWindow, APageBroughtBackShowsTheLatestTexts) {
   window->PageControl1->setCurrentWidget(page);
   ValueField* field = page->tensField();
   const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }, 2000));
+  EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }));
 }
 
 }  // namespace
