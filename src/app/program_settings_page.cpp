@@ -37,9 +37,10 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
   // What these name the program always does: connect by itself.
   auto* connection = ui::Place<QGroupBox>(this, "GroupBox2", 3, 351, 321, 122);
   connection->setTitle(QStringLiteral("Connection"));
-  auto* atStart = ui::Place<QCheckBox>(connection, "CheckBox1", 24, 23, 233, 24);
+  // As wide as the group allows: the Polish captions in any font.
+  auto* atStart = ui::Place<QCheckBox>(connection, "CheckBox1", 24, 23, 289, 24);
   atStart->setText(QStringLiteral("Connect the device at startup"));
-  auto* reconnect = ui::Place<QCheckBox>(connection, "CheckBox2", 24, 47, 193, 24);
+  auto* reconnect = ui::Place<QCheckBox>(connection, "CheckBox2", 24, 47, 289, 24);
   reconnect->setText(QStringLiteral("Auto  reconnects"));
   for (QCheckBox* box : {atStart, reconnect}) {
     box->setChecked(true);

@@ -54,12 +54,13 @@ void ChartsPage::build() {
   spanList_->addItems(i18n::ChartSpans());
   connect(spanList_, &QComboBox::currentIndexChanged, this, [this] { applySpan(); });
 
-  autoScaleBox_ = ui::Place<QCheckBox>(this, "ChartAutoScale", 246, 8, 124, 17);
+  // Wide enough for its Polish caption in the Windows font too.
+  autoScaleBox_ = ui::Place<QCheckBox>(this, "ChartAutoScale", 246, 8, 128, 17);
   autoScaleBox_->setText(QStringLiteral("Automatic scale"));
   autoScaleBox_->setChecked(true);
-  minimumBox_ = ui::Place<ui::NumberEdit>(this, "ChartMinimum", 372, 6, 62, 21);
-  ui::PlaceLabel(this, "ChartRangeDash", QStringLiteral("-"), 438, 9);
-  maximumBox_ = ui::Place<ui::NumberEdit>(this, "ChartMaximum", 446, 6, 62, 21);
+  minimumBox_ = ui::Place<ui::NumberEdit>(this, "ChartMinimum", 376, 6, 62, 21);
+  ui::PlaceLabel(this, "ChartRangeDash", QStringLiteral("-"), 441, 9);
+  maximumBox_ = ui::Place<ui::NumberEdit>(this, "ChartMaximum", 448, 6, 62, 21);
   connect(autoScaleBox_, &QCheckBox::toggled, this, [this] { applyValueAxis(); });
   for (ui::NumberEdit* box : {minimumBox_, maximumBox_}) {
     connect(box, &QLineEdit::editingFinished, this, [this] { applyValueAxis(); });

@@ -60,7 +60,7 @@ RecordingGroup::RecordingGroup(QWidget* parent) : QGroupBox(parent) {
   recordPathLabel_ = ui::Place<QLabel>(this, "RecordPath", 24, 78, 530, 17);
   recordPathLabel_->hide();
 
-  autoStartBox_ = ui::Place<QCheckBox>(this, "AutoSave", 22, 177, 297, 17);
+  autoStartBox_ = ui::Place<QCheckBox>(this, "AutoSave", 22, 177, 320, 17);  // its Polish caption in any font
   autoStartBox_->setText(QStringLiteral("Automatically start recording at startup"));
 }
 

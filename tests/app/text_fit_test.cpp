@@ -1,6 +1,6 @@
-// Every text of the window against its widget, on Linux's offscreen
-// platform. Under wine another font engine measures the text: not checked
-// here (the Windows window is looked at in its screenshots).
+// Every text of the window against its widget, on the offscreen platform:
+// on Linux, and in the Windows build under wine, whose font engine measures
+// the same texts otherwise.
 #include "app/main_window.h"
 #include "hid/simulated/sim_bus.h"
 #include "i18n/counted_text.h"
