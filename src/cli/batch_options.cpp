@@ -57,6 +57,7 @@ std::optional<BatchOptions> ReadBatchOptions(const CommandContext& context) {
 std::string SealTestsBatch(CommandContext& context, const BatchOptions& options, const capture::ReportData& data,
                            const methods::Method& method, int language) {
   ConsoleEnvironment& env = context.env();
+  const QString page = ReportPage(context);
   batch::SealedBatch sealed;
   sealed.data = data;
   sealed.data.record = options.record;
@@ -69,7 +70,7 @@ std::string SealTestsBatch(CommandContext& context, const BatchOptions& options,
                          capture::ReportData report = sealed.data;
                          report.rawDataSha256 = QString::fromLatin1(rawDigest);
                          const std::optional<std::string> failed =
-                             WriteReport(env.reportProgram, report, pdf, language, env.decimalSeparator);
+                             WriteReport(env.reportProgram, report, pdf, language, env.decimalSeparator, page);
                          return failed ? std::optional(QString::fromStdString(*failed)) : std::nullopt;
                        });
   if (!result.error.isEmpty()) {

@@ -183,6 +183,7 @@ std::vector<CommandSpec> MakeCommands() {
          "Charts page judges a file under review"},
         {"--report", "FILE.pdf", "also write the test report (PDF)"},
         {"--language", "pl|en", "the report's language (default: the window's)"},
+        {"--page", "a4|letter", "the report's page (default: a4)"},
         {"--batch-folder", "DIR",
          "seal the tests as a batch: a folder made in DIR with the report, the\n"
          "results, each test's samples, the method and their manifest; its path is\n"

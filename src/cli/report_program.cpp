@@ -37,8 +37,8 @@ std::optional<std::string> RunReportProgram(const QString& program, const QStrin
     return "the report program did not finish within " + std::to_string(kReportTimeoutMs / 1000) + " s";
   }
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    return "the " + std::string(options.isEmpty() ? "report" : "certificate") + " was not written to " +
-           path.toStdString();
+    return "the " + std::string(options.contains(QStringLiteral("--certificate")) ? "certificate" : "report") +
+           " was not written to " + path.toStdString();
   }
   return std::nullopt;
 }
@@ -55,9 +55,16 @@ int ReportLanguage(const CommandContext& context) {
   return std::get<int>(settings::Read(file, settings::Spec(settings::Key::Language)));
 }
 
+QString ReportPage(const CommandContext& context) {
+  const std::string page = context.args().value("--page").value_or("a4");
+  if (page != "a4" && page != "letter") throw CommandEnd{kUsage, "--page is 'a4' or 'letter', not '" + page + "'"};
+  return QString::fromStdString(page);
+}
+
 std::optional<std::string> WriteReport(const QString& program, const capture::ReportData& data, const QString& path,
-                                       int language, QChar separator) {
-  return RunReportProgram(program, {}, capture::ReportJson(data), path, language, separator);
+                                       int language, QChar separator, const QString& page) {
+  return RunReportProgram(program, {QStringLiteral("--page"), page}, capture::ReportJson(data), path, language,
+                          separator);
 }
 
 std::optional<std::string> WriteCertificate(const QString& program, const QByteArray& record, const QString& path,

@@ -207,6 +207,7 @@ int TestsCommand(CommandContext& context) {
                                  " needs the report program vestrix-report beside vestrix-cli; it is not there"};
   }
   const int language = report || sealing || context.args().has("--language") ? ReportLanguage(context) : 0;
+  const QString page = ReportPage(context);  // refused before the tests are taken
 
   capture::ReportData data;
   data.rules = rules;
@@ -308,8 +309,8 @@ int TestsCommand(CommandContext& context) {
   context.print(Line(text.left(split)));
   context.print(Line(text.mid(split)));
   if (report) {
-    if (const std::optional<std::string> failure =
-            WriteReport(env.reportProgram, data, QString::fromStdString(*report), language, env.decimalSeparator)) {
+    if (const std::optional<std::string> failure = WriteReport(env.reportProgram, data, QString::fromStdString(*report),
+                                                               language, env.decimalSeparator, page)) {
       throw CommandEnd{kOutputFailed, *failure};
     }
   }

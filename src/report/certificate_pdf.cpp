@@ -159,7 +159,7 @@ QByteArray CertificateWriter::write() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  SetUpA4Pdf(pdf, text("TXT_CERT_TITLE"), r_.program);
+  SetUpPdf(pdf, text("TXT_CERT_TITLE"), r_.program);
   QPainter painter(&pdf);
   p_ = &painter;
   QFont font = painter.font();

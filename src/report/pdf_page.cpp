@@ -4,9 +4,9 @@
 
 namespace vestrix::report {
 
-void SetUpA4Pdf(QPdfWriter& pdf, const QString& title, const QString& creator) {
+void SetUpPdf(QPdfWriter& pdf, const QString& title, const QString& creator, PdfPage page) {
   pdf.setResolution(kPdfDpi);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageSize(QPageSize(page == PdfPage::Letter ? QPageSize::Letter : QPageSize::A4));
   pdf.setPageOrientation(QPageLayout::Portrait);
   pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
   pdf.setTitle(title);

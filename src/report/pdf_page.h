@@ -6,10 +6,12 @@
 
 namespace vestrix::report {
 
-// The documents' page: A4 portrait, 200 dpi, the same margins, 9-point type.
+// The documents' page: A4 (or Letter) portrait, 200 dpi, the same margins,
+// 9-point type.
 constexpr int kPdfDpi = 200;
 constexpr double kPdfFontPoints = 9;
-void SetUpA4Pdf(QPdfWriter& pdf, const QString& title, const QString& creator);
+enum class PdfPage { A4, Letter };
+void SetUpPdf(QPdfWriter& pdf, const QString& title, const QString& creator, PdfPage page = PdfPage::A4);
 
 // A section's title over a rule, across [left, left + width) from top, in
 // bold a little larger than the text; the height used.

@@ -36,7 +36,7 @@ class Writer {
         specimens_(SpecimenTable(d, w)),
         statistics_(StatisticsTable(d, w)) {}
 
-  QByteArray write(ReportLayout* layout);
+  QByteArray write(ReportLayout* layout, PdfPage page);
 
  private:
   QString text(const char* id) const { return w_.message(QString::fromLatin1(id)); }
@@ -406,12 +406,12 @@ void Writer::drawFooter(int page) {
   p.restore();
 }
 
-QByteArray Writer::write(ReportLayout* layout) {
+QByteArray Writer::write(ReportLayout* layout, PdfPage page) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  SetUpA4Pdf(pdf, text("TXT_REPORT_TITLE"), d_.header.program);
+  SetUpPdf(pdf, text("TXT_REPORT_TITLE"), d_.header.program, page);
   QPainter painter(&pdf);
   painter_ = &painter;
   QFont font = painter.font();
@@ -491,8 +491,8 @@ QByteArray Writer::write(ReportLayout* layout) {
 
 }  // namespace
 
-QByteArray ReportPdf(const capture::ReportData& data, const ReportWords& words, ReportLayout* layout) {
-  return Writer(data, words).write(layout);
+QByteArray ReportPdf(const capture::ReportData& data, const ReportWords& words, ReportLayout* layout, PdfPage page) {
+  return Writer(data, words).write(layout, page);
 }
 
 }  // namespace vestrix::report

@@ -54,6 +54,7 @@ expect '[point][comma]' vestrix-cli --decimal ''
 expect '[--rate]' vestrix-cli watch --ra
 expect '[TensUnit]' vestrix-cli describe TensU
 expect '[pl]' vestrix-cli tests --report r.pdf --language p
+expect '[letter]' vestrix-cli tests --report r.pdf --page l
 expect '[--influx-auth]' vestrix-cli watch --influx-a
 expect '[show]' vestrix-cli methods sh
 expect '[verify]' vestrix-cli audit ve

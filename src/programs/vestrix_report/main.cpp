@@ -3,7 +3,7 @@
 // command-line program itself needs no more than Qt Core and starts without
 // a display: the report's drawing and PDF writer are Qt Gui's.
 //
-//   vestrix-report [--language 1|2] [--decimal point|comma] FILE.pdf < data.json
+//   vestrix-report [--language 1|2] [--decimal point|comma] [--page a4|letter] FILE.pdf < data.json
 //   vestrix-report --certificate [...] FILE.pdf < verification.json
 //
 // With --certificate it writes a verification's certificate from the
@@ -46,11 +46,19 @@ int main(int argc, char** argv) {
   QChar separator = QLatin1Char('.');
   QString output;
   bool certificate = false;
+  vestrix::report::PdfPage page = vestrix::report::PdfPage::A4;
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--language") && i + 1 < args.size()) {
       language = args[++i] == QLatin1String("1") ? 1 : 2;
     } else if (args[i] == QLatin1String("--decimal") && i + 1 < args.size()) {
       separator = args[++i] == QLatin1String("comma") ? QLatin1Char(',') : QLatin1Char('.');
+    } else if (args[i] == QLatin1String("--page") && i + 1 < args.size()) {
+      const QString name = args[++i];
+      if (name != QLatin1String("a4") && name != QLatin1String("letter")) {
+        std::fprintf(stderr, "vestrix-report: --page is a4 or letter, not '%s'\n", qPrintable(name));
+        return 2;
+      }
+      page = name == QLatin1String("letter") ? vestrix::report::PdfPage::Letter : vestrix::report::PdfPage::A4;
     } else if (args[i] == QLatin1String("--certificate")) {
       certificate = true;
     } else if (output.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
@@ -63,7 +71,8 @@ int main(int argc, char** argv) {
   if (output.isEmpty()) {
     std::fprintf(
         stderr,
-        "usage: vestrix-report [--certificate] [--language 1|2] [--decimal point|comma] FILE.pdf < data.json\n");
+        "usage: vestrix-report [--certificate] [--language 1|2] [--decimal point|comma] [--page a4|letter] FILE.pdf "
+        "< data.json\n");
     return 2;
   }
   QFile in;
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vestrix-report: the report data is not valid: %s\n", qPrintable(error));
       return 1;
     }
-    pdf = vestrix::report::ReportPdf(*data, vestrix::report::WordsOf(language, separator));
+    pdf = vestrix::report::ReportPdf(*data, vestrix::report::WordsOf(language, separator), nullptr, page);
   }
   if (const std::optional<vestrix::files::WriteFailure> failure = vestrix::files::WriteWholeFile(output, pdf)) {
     std::fprintf(stderr, "vestrix-report: %s not written: %s\n", qPrintable(output),

@@ -7,9 +7,11 @@
 
 #include "support/pdf_text.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace vestrix::cli {
 namespace {
@@ -78,6 +80,33 @@ TEST_F(TestsReport, HoldsTheTestsAsTheyWerePrinted) {
     field = field.substr(0, field.find(';'));
     EXPECT_NE(text.find(field), std::string::npos) << field;
   }
+}
+
+// --page gives the report's page, A4 when not given; another is refused
+// before any test is taken.
+TEST_F(TestsReport, OnThePageAskedFor) {
+  const struct {
+    std::vector<std::string> page;
+    double width, height;  // in points
+  } cases[] = {{{}, 595.28, 841.89}, {{"--page", "letter"}, 612, 792}, {{"--page", "a4"}, 595.28, 841.89}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"tests", "--count", "1", "--report", path("page.pdf")};
+    args.insert(args.end(), c.page.begin(), c.page.end());
+    const ConsoleRun r = run(args);
+    ASSERT_EQ(r.code, kDone) << r.err;
+    QFile pdf(QString::fromStdString(path("page.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch box =
+        QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(pdf.readAll()));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), c.width, 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), c.height, 1);
+  }
+  platformsMade = 0;
+  const ConsoleRun r = run({"tests", "--count", "1", "--report", path("a5.pdf"), "--page", "a5"});
+  EXPECT_EQ(r.code, kUsage);
+  EXPECT_NE(r.err.find("--page is 'a4' or 'letter'"), std::string::npos) << r.err;
+  EXPECT_EQ(platformsMade, 0);
 }
 
 TEST_F(TestsReport, WithoutTheReportProgramNothingIsTaken) {
