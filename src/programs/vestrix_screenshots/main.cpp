@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace hid = vestrix::hid;
@@ -30,7 +31,7 @@ namespace {
 // What the screen shows where a platform draws on one (fonts as that
 // system renders them on screen); the widget's own rendering offscreen.
 QPixmap Picture(QWidget& window) {
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return window.grab();
+  if (QGuiApplication::platformName().startsWith(QLatin1String("offscreen"))) return window.grab();
   QApplication::processEvents();
   return window.screen()->grabWindow(window.winId());
 }
@@ -53,7 +54,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   // An option, not QT_QPA_PLATFORM: wine does not hand QT_ variables on.
-  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(parsed.value("--platform").value_or("offscreen")));
+  std::string qpa = parsed.value("--platform").value_or("offscreen");
+  // Offscreen, a full-HD screen of its own, so that the window can be shown
+  // maximised as on a desk.
+  QTemporaryDir screens;
+  if (qpa == "offscreen") {
+    QFile config(screens.filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                     R"( "logicalDpi": 96, "dpr": 1}]})") < 0) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(config.fileName()));
+      return 1;
+    }
+    qpa += ":configfile=" + config.fileName().toStdString();
+  }
+  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(qpa));
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   vestrix::ui::LoadApplicationFonts();
@@ -146,10 +161,15 @@ int main(int argc, char** argv) {
     page->showTest(4);
     QApplication::processEvents();
     if (!save(tests, QStringLiteral("2_TabSheet2_tests_%1.png").arg(suffix))) return 1;
-    // The same on a larger screen: the plot and the batch's table take the room.
-    tests.resize(1280, 860);
+    // The same maximised: the plot and the batch's table take the room.
+    tests.showMaximized();
     QApplication::processEvents();
-    if (!save(tests, QStringLiteral("2_TabSheet2_tests_large_%1.png").arg(suffix))) return 1;
+    if (!tests.isMaximized()) {
+      std::fprintf(stderr, "the window was not maximised on this platform\n");
+      return 1;
+    }
+    if (!save(tests, QStringLiteral("2_TabSheet2_tests_maximised_%1.png").arg(suffix))) return 1;
+    tests.showNormal();
     tests.resize(vestrix::app::TFMain::kClientWidth, vestrix::app::TFMain::kClientHeight);
     QApplication::processEvents();
     // The batch's views, the fifth test chosen on the overlay.
@@ -160,13 +180,19 @@ int main(int argc, char** argv) {
     page->showView(vestrix::chart::ChartView::Statistics);
     QApplication::processEvents();
     if (!save(tests, QStringLiteral("2_TabSheet2_statistics_%1.png").arg(suffix))) return 1;
-    // The report, as Report... writes it (scripts/screenshots renders its first page).
+  }
+  // The report, as Report... writes it (scripts/screenshots renders its first
+  // page); after the pictures, whose status bar would say it in the other language.
+  for (const auto& [language, suffix] : {std::pair{2, "en"}, std::pair{1, "pl"}}) {
+    tests.Translator1->setActiveLanguage(language);
+    vestrix::chart::ChartsPage* page = tests.TabSheet2;
     const QString report = dir.filePath(QStringLiteral("report_%1.pdf").arg(suffix));
     if (!page->exports().writeReport(report)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(report));
       return 1;
     }
     std::printf("%s\n", qPrintable(report));
+    while (page->exports().reportBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return written > 0 ? 0 : 1;
 }
