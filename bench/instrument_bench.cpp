@@ -208,8 +208,8 @@ int main(int argc, char** argv) {
   // machine (a busy neighbour moves the floor by a third from one run to
   // the next); each figure is the median of its rounds, each ratio the
   // median of the rounds' own ratios.
+  constexpr int kRounds = 5;
   {
-    constexpr int kRounds = 5;
     std::vector<double> floors, display, charts, repaints, displayRatios, chartsRatios;
     for (int round = 0; round < kRounds; ++round) {
       floors.push_back(WakeupChainFloor(2000));
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   // just before it, in rounds as above.
   for (const bool minimised : {true, false}) {
     std::vector<double> cpu, ratios;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
       const double before = WakeupChainFloor(2000);
       hid::sim::SimBus bus;
       bus.plug(sim::VestrixInstrumentSpec(std::make_shared<sim::VestrixInstrument>()));

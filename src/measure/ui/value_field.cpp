@@ -162,9 +162,10 @@ qreal ValueField::kerning(char16_t first, char16_t second) {
   if (!kerning_) {
     static std::map<QString, std::shared_ptr<QHash<quint32, qreal>>> tables;  // few fonts: kept for good
     auto& table = tables[font().key()];
-    if (!table) {
-      table = std::make_shared<QHash<quint32, qreal>>();
-      kerning_ = table;
+    const bool made = !table;
+    if (made) table = std::make_shared<QHash<quint32, qreal>>();
+    kerning_ = table;  // before the pairs below, which look it up
+    if (made) {
       // Every pair a number can hold, at once: met one by one, a field
       // would lay pairs out for minutes after the start.
       const QString numbers = QStringLiteral("0123456789.,-");
@@ -172,7 +173,6 @@ qreal ValueField::kerning(char16_t first, char16_t second) {
         for (const QChar b : numbers) kerning(a.unicode(), b.unicode());
       }
     }
-    kerning_ = table;
   }
   const quint32 key = (quint32{first} << 16) | second;
   auto found = kerning_->constFind(key);
