@@ -1,12 +1,11 @@
 #pragma once
 
 #include "hid/gui_thread.h"
+#include "sync/lock.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 
 namespace vestrix::hid {
@@ -39,8 +38,8 @@ class HandoverGuiThread : public GuiThread {
 
  private:
   const std::thread::id guiThread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  sync::Lock mutex_;
+  sync::Condition changed_;
   struct Queued {
     std::uint64_t number;  // in submission order
     Handover* handover;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <condition_variable>
+#include "sync/lock.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,8 +77,8 @@ class SimDevice : public std::enable_shared_from_this<SimDevice> {
 
   const SimDeviceSpec spec_;
   const std::uint32_t identity_;
-  mutable std::mutex mutex_;
-  std::condition_variable inputReady_;
+  mutable sync::Lock mutex_;
+  sync::Condition inputReady_;
   bool plugged_ = true;
   std::deque<Report> input_;
   std::deque<Report> output_;
