@@ -6,6 +6,7 @@
 #include "loop/process_setup.h"
 #include "loop/signal_watch.h"
 #include "ui/fonts.h"
+#include "ui/gui_event_dispatcher.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ int RunProgram(const char* programPath, const PlatformFactory& makePlatform, con
   int argc = 1;
   char* argv[] = {program.data(), nullptr};
   try {
+    ui::InstallGuiEventDispatcher();
     GuardedApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     ui::LoadApplicationFonts();

@@ -1,4 +1,5 @@
 #include "ui/fonts.h"
+#include "ui/gui_event_dispatcher.h"
 
 #include "support/fail_on_warning.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   qInstallMessageHandler(vestrix::testing::FailOnWarning);
+  vestrix::ui::InstallGuiEventDispatcher();
   QApplication application(argc, argv);
   vestrix::ui::LoadApplicationFonts();
   ::testing::InitGoogleTest(&argc, argv);

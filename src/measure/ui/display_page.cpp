@@ -67,9 +67,14 @@ DisplayPage::DisplayPage(protocol::CommandPort& port, QWidget* parent) : QWidget
   for (ValueField* f : fields_) {
     if (f != nullptr) f->setPaced(true);
   }
-  frame_.setSingleShot(true);
+  // The frame clock keeps running while the values change (a live
+  // instrument: every frame) and stops at the first frame with nothing new:
+  // started and stopped at every frame, its timer would be set up and torn
+  // down with the system five times a second.
   frame_.setInterval(kFrameMs);
-  connect(&frame_, &QTimer::timeout, this, [this] { flushFields(); });
+  connect(&frame_, &QTimer::timeout, this, [this] {
+    if (!flushFields() || !isVisible() || window()->isMinimized()) frame_.stop();
+  });
 }
 
 void DisplayPage::wrapInputCaptions() {
@@ -139,10 +144,12 @@ bool DisplayPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void DisplayPage::flushFields() {
+bool DisplayPage::flushFields() {
+  bool changed = false;
   for (ValueField* f : fields_) {
-    if (f != nullptr) f->flush();
+    if (f != nullptr) changed = f->flush() || changed;
   }
+  return changed;
 }
 
 void DisplayPage::resetMinMax() { port_.sendRequest(protocol::kResetMinMax); }

@@ -39,8 +39,11 @@ class DisplayPage : public QWidget, public ui::WindowPage {
 
   void show(const protocol::MeasurementSample& sample, QChar decimalSeparator);
   void show(const DisplayTexts& texts);
-  // Repaints the fields whose texts changed since they were last painted.
-  void flushFields();
+  // Repaints the fields whose texts changed since they were last painted;
+  // whether any had.
+  bool flushFields();
+  // Whether the frame clock runs: only while the values change in sight.
+  bool framing() const { return frame_.isActive(); }
   // The three input captions, one word a line (again after a new language).
   void wrapInputCaptions();
   void languageChanged() override { wrapInputCaptions(); }

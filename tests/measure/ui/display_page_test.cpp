@@ -205,5 +205,23 @@ TEST_F(DisplayPageOnWindow, APageBroughtBackShowsTheLatestTexts) {
   EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }));
 }
 
+// The frame clock runs while the values change and stops at the first frame
+// that brings nothing new; a new value starts it again, and it paints that
+// value.
+TEST_F(DisplayPageOnWindow, TheFrameClockStopsWhenTheValuesStandStill) {
+  start();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  DisplayPage* page = window->TabSheet1;
+  ValueField* field = page->tensField();
+  for (const QString& value : {QStringLiteral("1.0000"), QStringLiteral("2.0000")}) {
+    page->show(WithForce(value));
+    EXPECT_TRUE(page->framing());
+    const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full && !page->framing(); }))
+        << value.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace vestrix::measure
