@@ -19,9 +19,9 @@ namespace {
 // it would send them all the same).
 constexpr UINT kSendPostedEvents = WM_USER + 1;
 
-// Qt's own loop of the window's thread, but per call: the posted events,
-// then (when asked to wait) one wait that returns at once while the queue
-// holds anything, then one message taken and handled. Qt's loop looks into
+// Qt's own loop of the window's thread, but per call that may wait: the
+// posted events, then one wait that returns at once while the queue holds
+// anything, then one message taken and handled. Qt's loop looks into
 // the queue three times a wake, twice finding it empty and each time
 // waiting zero time besides.
 class GuiEventDispatcher final : public QEventDispatcherWin32 {
@@ -29,13 +29,14 @@ class GuiEventDispatcher final : public QEventDispatcherWin32 {
   bool processEvents(QEventLoop::ProcessEventsFlags flags) override {
     constexpr QEventLoop::ProcessEventsFlags kExcluded =
         QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
-    // Before Qt has made its own window (the first call makes it), and while
-    // input or notifiers are held back, Qt's own loop serves the call.
-    if (!privateData().internalHwnd || (flags & kExcluded) || !privateData().queuedUserInputEvents.isEmpty() ||
-        !privateData().queuedSocketEvents.isEmpty()) {
+    // A call that does not wait empties the queue at once, as its caller
+    // expects; before Qt has made its own window (the first call makes it),
+    // and while input or notifiers are held back, Qt's own loop serves too.
+    if (!(flags & QEventLoop::WaitForMoreEvents) || !privateData().internalHwnd || (flags & kExcluded) ||
+        !privateData().queuedUserInputEvents.isEmpty() || !privateData().queuedSocketEvents.isEmpty()) {
       return within(flags, [&] { return QEventDispatcherWin32::processEvents(flags); });
     }
-    return within(flags, [&] { return takeOne(flags); });
+    return within(flags, [&] { return takeOne(); });
   }
 
   void registerTimer(int timerId, qint64 interval, Qt::TimerType type, QObject* object) override {
@@ -69,7 +70,7 @@ class GuiEventDispatcher final : public QEventDispatcherWin32 {
     return handled;
   }
 
-  bool takeOne(QEventLoop::ProcessEventsFlags flags) {
+  bool takeOne() {
     QEventDispatcherWin32Private& d = privateData();
     // An interrupt asked for before this call still counts.
     const bool interrupted = d.interrupt.fetchAndStoreRelaxed(false);
@@ -80,7 +81,7 @@ class GuiEventDispatcher final : public QEventDispatcherWin32 {
     for (;;) {
       if (d.interrupt.loadRelaxed()) return false;
       // No wait while events posted during this call are still to be sent.
-      if ((flags & QEventLoop::WaitForMoreEvents) && !waited && d.threadData.loadRelaxed()->canWaitLocked()) {
+      if (!waited && d.threadData.loadRelaxed()->canWaitLocked()) {
         emit aboutToBlock();
         ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_ALERTABLE | MWMO_INPUTAVAILABLE);
         emit awake();
