@@ -218,8 +218,7 @@ TEST_F(DisplayPageOnWindow, TheFrameClockStopsWhenTheValuesStandStill) {
     page->show(WithForce(value));
     EXPECT_TRUE(page->framing());
     const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full && !page->framing(); }))
-        << value.toStdString();
+    EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full && !page->framing(); })) << value.toStdString();
   }
 }
 
