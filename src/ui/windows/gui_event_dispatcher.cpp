@@ -61,13 +61,17 @@ class GuiEventDispatcher final : public QEventDispatcherWin32 {
  private:
   QEventDispatcherWin32Private& privateData() { return *static_cast<QEventDispatcherWin32Private*>(d_ptr.data()); }
 
+  // The call's flags for the window system's events it sends; the outer
+  // call's again afterwards, also when a handler throws through it.
   template <typename Call>
   bool within(QEventLoop::ProcessEventsFlags flags, Call call) {
-    const QEventLoop::ProcessEventsFlags outer = flags_;
+    struct Restore {
+      QEventLoop::ProcessEventsFlags& flags;
+      QEventLoop::ProcessEventsFlags outer;
+      ~Restore() { flags = outer; }
+    } restore{flags_, flags_};
     flags_ = flags;
-    const bool handled = call();
-    flags_ = outer;
-    return handled;
+    return call();
   }
 
   bool takeOne() {
