@@ -1,5 +1,6 @@
 #include "record/ui/recording_control.h"
 
+#include "files/disk_space.h"
 #include "i18n/counted_text.h"
 #include "record/recorder.h"
 #include "record/ui/acquisition_page.h"
@@ -11,9 +12,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStorageInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace vestrix::record {
 
@@ -51,9 +52,10 @@ void RecordingControl::setRecordFolder(const QString& folder) {
 DiskSpace SystemDiskSpace(const QString& path) {
   // The file may not be there yet: its folder's disk.
   const QFileInfo file(path);
-  const QStorageInfo storage(file.exists() ? file.absoluteFilePath() : file.absolutePath());
-  if (!storage.isValid() || !storage.isReady()) return {};
-  return {storage.bytesAvailable(), storage.bytesTotal()};
+  const std::optional<files::VolumeSpace> space =
+      files::QueryVolumeSpace(file.exists() ? file.absoluteFilePath() : file.absolutePath());
+  if (!space) return {};
+  return {space->free, space->total};
 }
 
 void RecordingControl::runChanged() {
