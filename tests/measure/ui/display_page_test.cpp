@@ -49,6 +49,14 @@ class DisplayPageOnWindow : public testing::WindowFixture {
                                static_cast<std::uint16_t>(message.size()));
   }
   QString field(const char* name) const { return window->findChild<measure::ValueField*>(name)->text(); }
+  // The window started and on screen.
+  bool startShown() {
+    start();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+  }
+  // What a full repaint of the field gives.
+  static QImage FullPaint(ValueField* field) { return field->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   // What the window on screen holds where the field is.
   QImage onScreen(ValueField* field) const {
     const QPoint at = field->mapTo(window.get(), QPoint(0, 0));
@@ -147,9 +155,7 @@ TEST_F(DisplayPageOnWindow, GlyphRunsLookAsLaidOutText) {
 // the longer text, at the page's next frame; what the screen then holds
 // must be what a full repaint gives.
 TEST_F(DisplayPageOnWindow, PartialRepaintsLeaveTheFieldAsAFullPaint) {
-  start();
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(startShown());
   DisplayPage* page = window->TabSheet1;
   ValueField* field = page->tensField();
   const QStringList values = {"783.5630", "783.5712", "783.4712", "-83.4712", "1783.4712", "9.1",
@@ -157,7 +163,7 @@ TEST_F(DisplayPageOnWindow, PartialRepaintsLeaveTheFieldAsAFullPaint) {
   for (const QString& value : values) {
     page->show(WithForce(value));
     ASSERT_EQ(field->text(), value);  // the text follows at once; only the painting waits
-    const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage full = FullPaint(field);
     // The repaint is posted: the screen holds the full paint once it has run.
     EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; })) << value.toStdString();
   }
@@ -192,16 +198,14 @@ TEST_F(DisplayPageOnWindow, TextsFollowTheLatestMeasurementUnread) {
 // Out of sight the page paints nothing; brought back, it shows the latest
 // texts, not the ones it last painted.
 TEST_F(DisplayPageOnWindow, APageBroughtBackShowsTheLatestTexts) {
-  start();
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(startShown());
   DisplayPage* page = window->TabSheet1;
   window->PageControl1->setCurrentIndex(1);
   ASSERT_FALSE(page->isVisible());
   page->show(WithForce(QStringLiteral("4321.0000")));
   window->PageControl1->setCurrentWidget(page);
   ValueField* field = page->tensField();
-  const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage full = FullPaint(field);
   EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full; }));
 }
 
@@ -209,15 +213,13 @@ TEST_F(DisplayPageOnWindow, APageBroughtBackShowsTheLatestTexts) {
 // that brings nothing new; a new value starts it again, and it paints that
 // value.
 TEST_F(DisplayPageOnWindow, TheFrameClockStopsWhenTheValuesStandStill) {
-  start();
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(startShown());
   DisplayPage* page = window->TabSheet1;
   ValueField* field = page->tensField();
   for (const QString& value : {QStringLiteral("1.0000"), QStringLiteral("2.0000")}) {
     page->show(WithForce(value));
     EXPECT_TRUE(page->framing());
-    const QImage full = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage full = FullPaint(field);
     EXPECT_TRUE(testing::PumpUntil([&] { return onScreen(field) == full && !page->framing(); })) << value.toStdString();
   }
 }
